@@ -1,0 +1,82 @@
+#include "window/form.h"
+
+#include <exception>
+#include <utility>
+
+namespace quorvil {
+
+void Control::set_caption(std::string caption) {
+  caption_ = std::move(caption);
+  if (on_caption_changed) on_caption_changed(*this);
+}
+
+TForm1::TForm1(Platform& platform, LinkState& link)
+    : TolvaLinkPic(kControls[0]),
+      StayText(kControls[1]),
+      MoveText(kControls[2]),
+      StaySelText(kControls[3]),
+      MoveSelText(kControls[4]),
+      ConvexSectorText(kControls[5]),
+      ConvexSurfaceText(kControls[6]),
+      PlanarSurfaceText(kControls[7]),
+      CheckingText(kControls[8]),
+      AdjoinButton(kControls[9]),
+      ClearButton(kControls[10]),
+      RefreshButton(kControls[11]),
+      SwapButton(kControls[12]),
+      StayBox(kControls[13]),
+      MoveBox(kControls[14]),
+      CSCBox(kControls[15]),
+      CSFBox(kControls[16]),
+      PSFBox(kControls[17]),
+      SavedMoveVertices(201),
+      platform_(platform),
+      link_(link),
+      controls_{&TolvaLinkPic, &StayText,     &MoveText,      &StaySelText, &MoveSelText,  &ConvexSectorText,
+                &ConvexSurfaceText, &PlanarSurfaceText, &CheckingText, &AdjoinButton, &ClearButton,
+                &RefreshButton, &SwapButton,  &StayBox,       &MoveBox,     &CSCBox,       &CSFBox,
+                &PSFBox} {}
+
+Control& TForm1::control(int id) { return *controls_.at(static_cast<std::size_t>(id - 1)); }
+
+template <typename Handler>
+void TForm1::Run(Handler&& handler) {
+  // One handler at a time: an editor call may pump window messages while it waits.
+  if (handler_running_) return;
+  handler_running_ = true;
+  try {
+    std::forward<Handler>(handler)();
+  } catch (const std::exception& e) {
+    platform_.ShowError(e.what());
+  } catch (...) {
+    platform_.ShowError("An unexpected error ended the operation.");
+  }
+  handler_running_ = false;
+}
+
+void TForm1::DeliverCreate() {
+  Run([this] { FormCreate(); });
+}
+
+void TForm1::DeliverClick(int control_id) {
+  switch (control_id) {
+    case control_id::kClearButton: Run([this] { ClearButtonClick(); }); break;
+    case control_id::kRefreshButton: Run([this] { RefreshButtonClick(); }); break;
+    case control_id::kSwapButton: Run([this] { SwapButtonClick(); }); break;
+    default: break;  // no other control answers a click; ADJOIN answers mouse releases only
+  }
+}
+
+void TForm1::DeliverDoubleClick(int control_id) {
+  if (control_id == control_id::kTolvaLinkPic) Run([this] { TolvaLinkPicDblClick(); });
+}
+
+void TForm1::DeliverMouseUp(int control_id, MouseButton button, int x, int y) {
+  if (control_id == control_id::kAdjoinButton) {
+    Run([this, button, x, y] { AdjoinButtonMouseUp(button, x, y); });
+  }
+}
+
+void TForm1::TolvaLinkPicDblClick() { platform_.OpenDocument(kWebPageAddress); }
+
+}  // namespace quorvil

@@ -1,0 +1,38 @@
+#pragma once
+// What the program asks of the operating system, behind one interface: Win32 in the Windows program
+// (window/platform_win.cpp), a recording fake in the tests.
+
+#include <string>
+
+#include "host/dispatch_ptr.h"
+
+namespace quorvil {
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // The program's message: the text in a modal box with no icon and one OK button, captioned with the
+  // application title, owned by the main window once it exists. Returns when the user has closed it.
+  virtual void ShowMessage(const std::string& text) = 0;
+
+  // The default error report for an error that ended a handler: the error's text, the stop icon, one
+  // OK button, the application title as caption. Returns when the user has closed it.
+  virtual void ShowError(const std::string& text) = 0;
+
+  // Asks the application to end its message loop; the loop ends once it next runs.
+  virtual void Terminate() = 0;
+
+  // Asks the shell to open a document with its default action (ShellExecuteA with no owner, no verb,
+  // no parameters, no folder, SW_SHOWNORMAL). Whether it could is not reported.
+  virtual void OpenDocument(const std::string& document) = 0;
+
+  // Connects to an automation server by its ProgID (CLSIDFromProgID, then CoCreateInstance with
+  // CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER for IDispatch). Holds no object when either fails.
+  virtual host::DispatchPtr CreateObject(const std::string& prog_id) = 0;
+
+  // Shows the wait cursor while `busy`, the ordinary pointers otherwise.
+  virtual void SetBusy(bool busy) = 0;
+};
+
+}  // namespace quorvil
