@@ -44,11 +44,14 @@ void TForm1::AdjoinButtonMouseUp(MouseButton /*button*/, int /*x*/, int /*y*/) {
     Adjoin();
   } catch (...) {
     // An error after the snapshot must not leave the level half-moved: put the surface back first,
-    // while the editor still answers, then report the error that ended the search.
+    // while the editor still answers, then report the error that ended the search. Once the adjoin
+    // key was sent the editor may have joined the surfaces where they now are; then they stay.
     if (snapshot_taken_) {
       snapshot_taken_ = false;
       try {
-        RestoreMoveSurface();
+        if (!adjoin_key_sent_ || host::EqualsMinusOne(jed::GetAdjoinSC(link_.StaySurface), "GetAdjoinSC")) {
+          RestoreMoveSurface();
+        }
       } catch (...) {  // NOLINT(bugprone-empty-catch): the first error is the one to report
       }
     }
@@ -123,6 +126,7 @@ void TForm1::Adjoin() {
 
 bool TForm1::RunTrial(bool reversed, std::int32_t k) {
   const std::int32_t n = link_.StayVertexCount;
+  adjoin_key_sent_ = false;
   for (std::int32_t i = 0; i < n; ++i) {
     double x = 0.0;
     double y = 0.0;
@@ -150,6 +154,7 @@ bool TForm1::RunTrial(bool reversed, std::int32_t k) {
   if (PSFBox.checked()) CheckMoveSectorSurfaces(jed::IsPlanar, "IsPlanar");
 
   jed::SetCurSF(link_.JedApp, ByRef(link_.StaySC), ByRef(link_.StaySF));
+  adjoin_key_sent_ = true;
   jed::SendKey(link_.JedApp, 0, 65);
   if (!host::EqualsMinusOne(jed::GetAdjoinSC(link_.StaySurface), "GetAdjoinSC")) {
     AdjoinButton.set_caption("DONE");

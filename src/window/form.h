@@ -117,7 +117,8 @@ class TForm1 {
   LinkState& link_;
   std::array<Control*, 18> controls_;
   bool handler_running_ = false;
-  bool snapshot_taken_ = false;  // the move surface may be off its saved positions
+  bool snapshot_taken_ = false;   // the move surface may be off its saved positions
+  bool adjoin_key_sent_ = false;  // this trial has asked the editor for the adjoin
 };
 
 }  // namespace quorvil

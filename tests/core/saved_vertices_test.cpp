@@ -1,0 +1,176 @@
+// Saving the move surface's vertex positions, putting them back, and the editor's redraw.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <string>
+
+#include "host/jed.h"
+#include "support/core_fixture.h"
+#include "support/levels.h"
+
+namespace quorvil::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using jed::ByRef;
+
+class SavedVerticesTest : public CoreTest {
+ protected:
+  SavedVerticesTest() : CoreTest(FacingPrisms(3)) {}
+
+  // What an ADJOIN press holds by the time it saves: the four objects and the vertex count.
+  void Fetch() {
+    Start();
+    link_.StaySector = jed::GetSector(jed::Level(link_.JedApp), ByRef(link_.StaySC));
+    link_.MoveSector = jed::GetSector(jed::Level(link_.JedApp), ByRef(link_.MoveSC));
+    link_.StaySurface = jed::GetSurface(link_.StaySector, ByRef(link_.StaySF));
+    link_.MoveSurface = jed::GetSurface(link_.MoveSector, ByRef(link_.MoveSF));
+    link_.StayVertexCount = static_cast<std::int32_t>(
+        level().sectors[static_cast<std::size_t>(link_.StaySC)].surfaces[static_cast<std::size_t>(link_.StaySF)].vertices.size());
+    editor().ClearLog();
+  }
+
+  standin::SectorModel& MoveSector() { return level().sectors[1]; }
+
+  static bool SameBits(const standin::Vec3& a, const standin::Vec3& b) {
+    return std::bit_cast<std::uint64_t>(a.x) == std::bit_cast<std::uint64_t>(b.x) &&
+           std::bit_cast<std::uint64_t>(a.y) == std::bit_cast<std::uint64_t>(b.y) &&
+           std::bit_cast<std::uint64_t>(a.z) == std::bit_cast<std::uint64_t>(b.z);
+  }
+};
+
+TEST_F(SavedVerticesTest, SnapshotReadsEachVertexThroughItsSectorIndex) {
+  Fetch();
+  const TSavedVertex marker{7.0, 8.0, 9.0};
+  for (std::size_t i = 3; i < form_.SavedMoveVertices.size(); ++i) form_.SavedMoveVertices[i] = marker;
+  ASSERT_EQ(form_.SavedMoveVertices.size(), 201u);
+  form_.SaveMoveSurface();
+  // The move surface (sector 1's near cap) lists the sector's vertices 2, 1, 0.
+  EXPECT_THAT(editor().Calls(), ElementsAre("surface[1,0].GetVertex(0)", "sector[1].GetVertex(&2, &0, &0, &0)",
+                                            "surface[1,0].GetVertex(1)", "sector[1].GetVertex(&1, &0, &0, &0)",
+                                            "surface[1,0].GetVertex(2)", "sector[1].GetVertex(&0, &0, &0, &0)"));
+  for (int i = 0; i < 3; ++i) {
+    const standin::Vec3& v = MoveSector().vertices[static_cast<std::size_t>(2 - i)];
+    const TSavedVertex& saved = form_.SavedMoveVertices[static_cast<std::size_t>(i)];
+    EXPECT_TRUE(SameBits(v, {saved.X, saved.Y, saved.Z})) << i;
+  }
+  for (std::size_t i = 3; i < form_.SavedMoveVertices.size(); ++i) {
+    EXPECT_EQ(form_.SavedMoveVertices[i].X, marker.X) << i;
+  }
+  EXPECT_EQ(link_.VertexIndex, 0);
+}
+
+TEST_F(SavedVerticesTest, RestorePutsBackTheSavedValuesBitForBit) {
+  Fetch();
+  // Coordinates that do not survive a round trip through text or a float.
+  MoveSector().vertices[0] = {1.5 + 1e-15, -0.1, 1.0 / 3.0};
+  MoveSector().vertices[1] = {std::nextafter(1.5, 2.0), 5e-324, -0.0};
+  const std::vector<standin::Vec3> before = MoveSector().vertices;
+  form_.SaveMoveSurface();
+  for (int v = 0; v < 3; ++v) MoveSector().vertices[static_cast<std::size_t>(v)] = {0.25, 0.5, 0.75};
+  editor().ClearLog();
+  form_.RestoreMoveSurface();
+  EXPECT_TRUE(SameBits(MoveSector().vertices[0], before[0]));
+  EXPECT_TRUE(SameBits(MoveSector().vertices[1], before[1]));
+  EXPECT_TRUE(SameBits(MoveSector().vertices[2], before[2]));
+  const auto calls = editor().Calls();
+  ASSERT_GE(calls.size(), 6u);
+  EXPECT_EQ(calls[0], "surface[1,0].GetVertex(0)");
+  EXPECT_EQ(calls[1].rfind("sector[1].SetVertex(&2, &", 0), 0u) << calls[1];
+  // Two restores in a row hand the editor the same values, and each ends with a full redraw.
+  form_.RestoreMoveSurface();
+  const auto twice = editor().Calls();
+  ASSERT_EQ(twice.size(), 2 * calls.size());
+  EXPECT_TRUE(std::equal(calls.begin(), calls.end(), twice.begin() + static_cast<std::ptrdiff_t>(calls.size())));
+  EXPECT_EQ(calls.back(), "app.UpdateMap()");
+}
+
+TEST_F(SavedVerticesTest, ASmallerSurfaceOverwritesOnlyTheFirstRecords) {
+  Fetch();
+  form_.SaveMoveSurface();
+  const TSavedVertex third = form_.SavedMoveVertices[2];
+  link_.StayVertexCount = 2;
+  MoveSector().vertices[2] = {4.0, 4.0, 4.0};
+  MoveSector().vertices[1] = {5.0, 5.0, 5.0};
+  form_.SaveMoveSurface();
+  EXPECT_EQ(form_.SavedMoveVertices[0].X, 4.0);
+  EXPECT_EQ(form_.SavedMoveVertices[1].X, 5.0);
+  EXPECT_EQ(form_.SavedMoveVertices[2].X, third.X);
+  editor().ClearLog();
+  form_.RestoreMoveSurface();
+  EXPECT_EQ(editor().Calls()[0], "surface[1,0].GetVertex(0)");
+  EXPECT_EQ(editor().Calls()[2], "surface[1,0].GetVertex(1)");
+  EXPECT_EQ(editor().Calls()[4], "sector[1].NSurfaces()");  // the redraw follows the second vertex
+}
+
+TEST_F(SavedVerticesTest, NoVerticesMeansNoWalkButARestoreStillRedraws) {
+  Fetch();
+  for (std::int32_t n : {0, -4}) {
+    link_.StayVertexCount = n;
+    form_.SaveMoveSurface();
+    EXPECT_THAT(editor().Calls(), ElementsAre()) << n;
+    form_.RestoreMoveSurface();
+    EXPECT_EQ(editor().Calls().front(), "sector[1].NSurfaces()") << n;
+    editor().ClearLog();
+  }
+}
+
+TEST_F(SavedVerticesTest, RedrawUpdatesEveryMoveSurfaceThenTheLastOnesSectorThenTheStaySurfaceThenTheMap) {
+  Fetch();  // the move sector is a triangular prism: 5 surfaces
+  form_.JedUpdate();
+  EXPECT_THAT(editor().Calls(),
+              ElementsAre("sector[1].NSurfaces()", "sector[1].GetSurface(0)", "surface[1,0].Update()",
+                          "sector[1].GetSurface(1)", "surface[1,1].Update()", "sector[1].GetSurface(2)",
+                          "surface[1,2].Update()", "sector[1].GetSurface(3)", "surface[1,3].Update()",
+                          "sector[1].GetSurface(4)", "surface[1,4].Update()", "surface[1,4].UpdateSector()",
+                          "surface[0,1].Update()", "surface[0,1].UpdateSector()", "app.UpdateMap()"));
+}
+
+TEST_F(SavedVerticesTest, RedrawOfASectorWithOneSurface) {
+  Fetch();
+  MoveSector().surfaces.resize(1);
+  form_.JedUpdate();
+  EXPECT_THAT(editor().Calls(),
+              ElementsAre("sector[1].NSurfaces()", "sector[1].GetSurface(0)", "surface[1,0].Update()",
+                          "surface[1,0].UpdateSector()", "surface[0,1].Update()", "surface[0,1].UpdateSector()",
+                          "app.UpdateMap()"));
+}
+
+TEST_F(SavedVerticesTest, ASectorReportingNoSurfacesFailsAtTheSectorUpdate) {
+  Fetch();
+  editor().OverrideAnswer("sector[1]", "NSurfaces", host::Variant::I4(0));
+  try {
+    form_.JedUpdate();
+    FAIL();
+  } catch (const host::EditorError& e) {
+    EXPECT_EQ(e.fault(), host::Fault::kNoObject);
+    EXPECT_STREQ(e.what(), "Cannot call UpdateSector: the reference holds no editor object.");
+  }
+  EXPECT_THAT(editor().Calls(), ElementsAre("sector[1].NSurfaces()"));
+}
+
+class LargeSurfaceTest : public CoreTest {
+ protected:
+  LargeSurfaceTest() : CoreTest(FacingPrisms(300, 17)) {}
+};
+
+TEST_F(LargeSurfaceTest, ASurfaceOfThreeHundredVerticesIsSavedAndRestoredWhole) {
+  Start();
+  link_.MoveSector = jed::GetSector(jed::Level(link_.JedApp), ByRef(link_.MoveSC));
+  link_.MoveSurface = jed::GetSurface(link_.MoveSector, ByRef(link_.MoveSF));
+  link_.StaySector = jed::GetSector(jed::Level(link_.JedApp), ByRef(link_.StaySC));
+  link_.StaySurface = jed::GetSurface(link_.StaySector, ByRef(link_.StaySF));
+  link_.StayVertexCount = 300;
+  const std::vector<standin::Vec3> before = level().sectors[1].vertices;
+  form_.SaveMoveSurface();
+  EXPECT_GE(form_.SavedMoveVertices.size(), 300u);
+  for (std::size_t v = 0; v < 300; ++v) level().sectors[1].vertices[v] = {9.0, 9.0, 9.0};
+  form_.RestoreMoveSurface();
+  for (std::size_t v = 0; v < 300; ++v) EXPECT_TRUE(SameBits(level().sectors[1].vertices[v], before[v])) << v;
+}
+
+}  // namespace
+}  // namespace quorvil::testing

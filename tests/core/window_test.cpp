@@ -1,0 +1,120 @@
+// The main window's controls and the routing of its events.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "support/core_fixture.h"
+#include "support/levels.h"
+#include "window/settings.h"
+
+namespace quorvil::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class WindowTest : public CoreTest {
+ protected:
+  WindowTest() : CoreTest(FacingPrisms(4)) {}
+};
+
+TEST_F(WindowTest, ControlsAreTheTablesInItsOrderAndStartAsDrawn) {
+  const char* names[] = {"TolvaLinkPic", "StayText", "MoveText", "StaySelText", "MoveSelText", "ConvexSectorText",
+                         "ConvexSurfaceText", "PlanarSurfaceText", "CheckingText", "AdjoinButton", "ClearButton",
+                         "RefreshButton", "SwapButton", "StayBox", "MoveBox", "CSCBox", "CSFBox", "PSFBox"};
+  for (int id = 1; id <= 18; ++id) {
+    EXPECT_EQ(form_.control(id).spec().id, id);
+    EXPECT_EQ(form_.control(id).spec().name, names[id - 1]);
+  }
+  EXPECT_EQ(&form_.control(control_id::kAdjoinButton), &form_.AdjoinButton);
+  EXPECT_EQ(&form_.control(control_id::kPSFBox), &form_.PSFBox);
+  EXPECT_EQ(form_.AdjoinButton.caption(), "ADJOIN");
+  EXPECT_EQ(form_.StaySelText.caption(), "C");
+  EXPECT_EQ(form_.MoveSelText.caption(), "M");
+  EXPECT_EQ(form_.StayBox.caption(), "");
+  EXPECT_TRUE(form_.CSCBox.checked() && form_.CSFBox.checked() && form_.PSFBox.checked());
+  EXPECT_EQ(form_.SwapButton.spec().hint, form_.RefreshButton.spec().hint);
+  EXPECT_EQ(form_.TolvaLinkPic.spec().hint, kWebPageAddress);
+}
+
+TEST(ControlTable, TabStopsRunFromAdjoinThroughTheCheckBoxes) {
+  std::set<int> orders;
+  for (const ControlSpec& spec : kControls) {
+    const bool focusable = spec.kind == ControlKind::kPushButton || spec.kind == ControlKind::kPanel ||
+                           spec.kind == ControlKind::kCheckBox;
+    EXPECT_EQ(spec.tab_order >= 0, focusable) << spec.name;
+    if (spec.tab_order >= 0) orders.insert(spec.tab_order);
+    // Hints belong to the logo and the four buttons only.
+    EXPECT_EQ(!spec.hint.empty(), spec.kind == ControlKind::kImage || spec.kind == ControlKind::kPushButton)
+        << spec.name;
+  }
+  EXPECT_EQ(orders, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(kControls[control_id::kAdjoinButton - 1].tab_order, 0);
+}
+
+TEST_F(WindowTest, OnlyADoubleClickOnTheLogoOpensTheWebPage) {
+  Start();
+  form_.DeliverClick(control_id::kTolvaLinkPic);
+  EXPECT_THAT(platform_.events, IsEmpty());
+  form_.DeliverDoubleClick(control_id::kTolvaLinkPic);
+  EXPECT_THAT(platform_.events, ElementsAre(std::string("open: ") + kWebPageAddress));
+  EXPECT_THAT(editor().Calls(), IsEmpty());
+}
+
+TEST_F(WindowTest, ControlsWithoutHandlersIgnoreTheirEvents) {
+  Start();
+  for (int id = 1; id <= 18; ++id) {
+    if (id == control_id::kClearButton || id == control_id::kRefreshButton || id == control_id::kSwapButton) continue;
+    form_.DeliverClick(id);
+    if (id != control_id::kAdjoinButton) form_.DeliverMouseUp(id, MouseButton::kLeft, 1, 1);
+    if (id != control_id::kTolvaLinkPic) form_.DeliverDoubleClick(id);
+  }
+  EXPECT_THAT(platform_.events, IsEmpty());
+  EXPECT_THAT(editor().Calls(), IsEmpty());
+  EXPECT_EQ(form_.StaySelText.caption(), "C");
+}
+
+TEST_F(WindowTest, CaptionChangesAreAnnouncedToTheWindowLayer) {
+  std::vector<std::string> shown;
+  form_.StayBox.on_caption_changed = [&](const Control& c) { shown.push_back(std::string(c.spec().name) + "=" + c.caption()); };
+  form_.StaySelText.on_caption_changed = form_.StayBox.on_caption_changed;
+  Start();
+  form_.DeliverClick(control_id::kSwapButton);
+  EXPECT_THAT(shown, ElementsAre("StayBox=0 1", "StayBox=1 0", "StaySelText=M"));
+}
+
+TEST_F(WindowTest, AnErrorEndsOnlyItsHandlerAndTheWindowGoesOn) {
+  Start();
+  editor().FailAtInvoke(2, host::Fault::kException, "map is locked");
+  form_.DeliverClick(control_id::kRefreshButton);
+  EXPECT_THAT(platform_.events, ElementsAre("error: NMultiSelected: map is locked"));
+  platform_.events.clear();
+  form_.DeliverClick(control_id::kRefreshButton);
+  EXPECT_THAT(platform_.events, IsEmpty());
+  EXPECT_EQ(form_.MoveBox.caption(), "1 0");
+}
+
+TEST_F(WindowTest, InputWhileAHandlerRunsStartsNoSecondHandler) {
+  level().multiselection[1].clear();
+  Start();
+  int attempts = 0;
+  platform_.while_box_shown = [&] {
+    ++attempts;
+    form_.DeliverClick(control_id::kSwapButton);
+    form_.DeliverClick(control_id::kRefreshButton);
+    form_.DeliverMouseUp(control_id::kAdjoinButton, MouseButton::kLeft, 3, 3);
+    form_.DeliverDoubleClick(control_id::kTolvaLinkPic);
+  };
+  form_.DeliverClick(control_id::kRefreshButton);
+  EXPECT_EQ(attempts, 1);
+  EXPECT_THAT(platform_.events, ElementsAre("message: MULTISELECT A SURFACE TO MOVE AND REFRESH"));
+  EXPECT_THAT(editor().Calls(), ElementsAre("app.MapMode=1", "app.NMultiSelected(1)"));
+  EXPECT_EQ(form_.StaySelText.caption(), "C");
+  EXPECT_FALSE(form_.handler_running());
+}
+
+}  // namespace
+}  // namespace quorvil::testing

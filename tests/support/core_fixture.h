@@ -1,0 +1,62 @@
+#pragma once
+// A window, its link state and a recording platform, connected to an in-process stand-in editor.
+// Every test ends with the reference check: the stand-in holds no reference of the program's beyond
+// those the link state keeps, and none once the link state is released.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "link/link_state.h"
+#include "standin/editor.h"
+#include "support/recording_platform.h"
+#include "window/form.h"
+
+namespace quorvil::testing {
+
+class CoreTest : public ::testing::Test {
+ protected:
+  explicit CoreTest(standin::LevelModel level)
+      : editor_(std::make_unique<standin::Editor>(std::move(level))), form_(platform_, link_) {
+    platform_.connect = [this] { return editor_->CreateApp(); };
+  }
+
+  void TearDown() override {
+    EXPECT_EQ(editor_->LiveReferences(), ReferencesHeldByLink())
+        << "the stand-in holds references the program does not keep";
+    link_.Release();
+    EXPECT_EQ(editor_->LiveReferences(), 0);
+    EXPECT_TRUE(editor_->ReferenceProblems().empty())
+        << ::testing::PrintToString(editor_->ReferenceProblems());
+  }
+
+  // Starts the program: the window's create event, then forgets what start-up called and showed.
+  void Start() {
+    form_.DeliverCreate();
+    ASSERT_TRUE(link_.JedApp.holds_object());
+    editor_->ClearLog();
+    platform_.events.clear();
+  }
+
+  standin::Editor& editor() { return *editor_; }
+  standin::LevelModel& level() { return editor_->level(); }
+
+  int ReferencesHeldByLink() const {
+    int held = 0;
+    for (const host::EditorRef* ref : {&link_.JedApp, &link_.StaySector, &link_.MoveSector, &link_.StaySurface,
+                                       &link_.MoveSurface}) {
+      held += ref->holds_object() ? 1 : 0;
+    }
+    return held;
+  }
+
+  // Declared first so it outlives every reference the program holds.
+  std::unique_ptr<standin::Editor> editor_;
+  RecordingPlatform platform_;
+  LinkState link_;
+  TForm1 form_;
+};
+
+}  // namespace quorvil::testing

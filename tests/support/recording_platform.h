@@ -1,0 +1,49 @@
+#pragma once
+// A Platform that records what the program asked of the system, in order, and connects to an
+// in-process stand-in editor instead of COM.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "window/platform.h"
+
+namespace quorvil::testing {
+
+class RecordingPlatform : public Platform {
+ public:
+  // Everything the program asked of the platform, e.g. "message: TEXT", "error: TEXT", "terminate",
+  // "open: ADDRESS", "create: JED.App", "busy", "idle".
+  std::vector<std::string> events;
+  // What CreateObject hands out; empty: connecting fails.
+  std::function<host::DispatchPtr()> connect;
+  // Runs while a message or error box would be shown, as a user acting while it is up.
+  std::function<void()> while_box_shown;
+
+  void ShowMessage(const std::string& text) override { Box("message: " + text); }
+  void ShowError(const std::string& text) override { Box("error: " + text); }
+  void Terminate() override { events.emplace_back("terminate"); }
+  void OpenDocument(const std::string& document) override { events.push_back("open: " + document); }
+  host::DispatchPtr CreateObject(const std::string& prog_id) override {
+    events.push_back("create: " + prog_id);
+    return connect ? connect() : host::DispatchPtr();
+  }
+  void SetBusy(bool busy) override { events.emplace_back(busy ? "busy" : "idle"); }
+
+  // The boxes shown: messages and error reports, without the other events.
+  std::vector<std::string> Boxes() const {
+    std::vector<std::string> boxes;
+    for (const std::string& e : events) {
+      if (e.rfind("message: ", 0) == 0 || e.rfind("error: ", 0) == 0) boxes.push_back(e);
+    }
+    return boxes;
+  }
+
+ private:
+  void Box(std::string event) {
+    events.push_back(std::move(event));
+    if (while_box_shown) while_box_shown();
+  }
+};
+
+}  // namespace quorvil::testing
