@@ -1,0 +1,128 @@
+#pragma once
+// The stand-in editor: the application, level, sector and surface objects of the JED editor, answering
+// every operation the program calls, strictly, from a level model. It records every call, keeps the
+// reference counts of the objects it hands out, and fails on demand.
+//
+// Names are resolved case-insensitively, as automation servers do. Arguments must have exactly the
+// type an operation takes (no coercion), passed by value or by reference as it takes them. A failed
+// call changes nothing. Not thread-safe: one caller at a time, as in a single-threaded apartment.
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/arg.h"
+#include "host/dispatch_ptr.h"
+#include "host/editor_error.h"
+#include "host/variant.h"
+#include "standin/level.h"
+
+namespace quorvil::standin {
+
+struct LoggedCall {
+  bool lookup = false;   // true: a GetIDsOfNames; false: an Invoke
+  std::string receiver;  // "app", "level", "sector[2]", "surface[2,1]"
+  std::string name;      // the operation name as asked ("#<dispid>" for an invoke of an unknown DISPID)
+  host::InvokeKind kind = host::InvokeKind::kMethod;  // for invokes
+  std::string
+      text;  // e.g. "sector[1].SetVertex(&4, &1.5, &0, &-2)"; for lookups receiver.GetIDsOfNames("Name")
+  std::string answer;  // Variant::Describe() of the answer ("DISPID <n>" for lookups), or "error: <text>"
+  bool failed = false;
+};
+
+// The HRESULT an automation server reports for a fault (DISP_E_TYPEMISMATCH for kTypeMismatch, ...).
+std::int32_t HResultOf(host::Fault fault);
+
+class StandinObject;
+struct StandinOperation;
+
+class Editor {
+ public:
+  explicit Editor(LevelModel level);
+  ~Editor();
+  Editor(const Editor&) = delete;
+  Editor& operator=(const Editor&) = delete;
+
+  // A new application object, one reference for the caller (as CoCreateInstance).
+  host::DispatchPtr CreateApp();
+
+  LevelModel& level();
+  const LevelModel& level() const;
+
+  const std::vector<LoggedCall>& log() const;
+  std::vector<std::string> Calls() const;  // `text` of every invoke (no lookups), in order
+  void ClearLog();
+  // Stops (false) or resumes recording calls in the log; counts and faults go on either way. A long
+  // search over large surfaces makes millions of calls.
+  void KeepLog(bool keep);
+  int invoke_count() const;  // invokes since construction
+
+  // Every object handed out (application, level, sector, surface objects) is kept here, never freed
+  // while the Editor lives, with its count; the Editor must outlive every reference to them.
+  int LiveReferences() const;  // sum of the counts of all objects handed out
+  std::vector<std::string> ReferenceProblems()
+      const;  // e.g. "surface[0,2] released more often than referenced"
+
+  // Faults on demand. `receiver` "" matches any object, "sector" or "surface" any object of that kind,
+  // otherwise the receiver's exact text ("surface[1,4]"); `name` matches case-insensitively. The call
+  // is still checked and logged, its effects do not happen, and the answer is replaced; times = -1
+  // forever, else that many calls. A later override of the same call takes precedence.
+  void OverrideAnswer(std::string receiver, std::string name, host::Variant answer, int times = -1);
+  // The k-th invoke from now (1 = the next) fails with EditorError(fault, text) and has no effect.
+  void FailAtInvoke(int k, host::Fault fault = host::Fault::kException,
+                    std::string text = "injected failure");
+  // From now every GetIDsOfNames and Invoke fails with Fault::kDisconnected.
+  void GoAway();
+  // The editor vanishes at the k-th invoke from now (that call fails too).
+  void GoAwayAtInvoke(int k);
+  bool gone() const { return gone_; }
+
+  // How often Update, UpdateSector and UpdateMap ran (the last is the map redraw count).
+  int update_count() const { return update_count_; }
+  int update_sector_count() const { return update_sector_count_; }
+  int update_map_count() const { return update_map_count_; }
+
+ private:
+  friend class StandinObject;
+  struct Override {
+    std::string receiver, name;
+    host::Variant answer;
+    int times;
+  };
+  struct Injected {
+    int at;
+    host::Fault fault;
+    std::string text;
+  };
+
+  host::DispId Lookup(const StandinObject& object, std::string_view name);
+  host::Variant Invoke(StandinObject& object, host::DispId id, host::InvokeKind kind,
+                       std::span<host::Arg> args);
+  host::Variant Checked(StandinObject& object, const StandinOperation* op, host::DispId id,
+                        host::InvokeKind kind, std::span<host::Arg> args, int number);
+  host::Variant Perform(const StandinObject& object, const StandinOperation& op, bool put,
+                        std::span<host::Arg> args, bool apply);
+  host::Variant NewObject(int kind, std::int32_t sc, std::int32_t sf);
+  Override* FindOverride(const StandinObject& object, const StandinOperation& op);
+  void Record(LoggedCall entry);
+  void ReleasedTooOften(const StandinObject& object);
+  void SendAdjoinKey();
+
+  LevelModel level_;
+  std::vector<std::unique_ptr<StandinObject>> objects_;
+  std::vector<LoggedCall> log_;
+  bool keep_log_ = true;
+  int invoke_count_ = 0;
+  std::vector<std::string> reference_problems_;
+  std::vector<Override> overrides_;
+  std::vector<Injected> injected_;
+  bool gone_ = false;
+  int gone_at_ = 0;  // the invoke number at which the editor vanishes; 0: none
+  int update_count_ = 0;
+  int update_sector_count_ = 0;
+  int update_map_count_ = 0;
+};
+
+}  // namespace quorvil::standin

@@ -1,0 +1,74 @@
+#pragma once
+// The stand-in editor's level: sectors of vertices and surfaces, the editor's current surface and its
+// multiselections, and reading it from a level file (the format is described in levels/README.md).
+
+#include <array>
+#include <compare>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/variant.h"
+
+namespace quorvil::standin {
+
+struct Vec3 {
+  double x = 0, y = 0, z = 0;
+};
+
+// Surfaces are wound so that the right-hand rule over the vertex order gives a normal pointing out of
+// the sector.
+struct SurfaceModel {
+  std::vector<std::int32_t> vertices;           // indices into the sector's vertices, in the surface's order
+  std::int32_t adjoin_sc = -1, adjoin_sf = -1;  // -1: not adjoined
+};
+
+struct SectorModel {
+  std::vector<Vec3> vertices;
+  std::vector<SurfaceModel> surfaces;
+};
+
+struct SurfaceId {
+  std::int32_t sc = 0, sf = 0;
+  auto operator<=>(const SurfaceId&) const = default;
+};
+
+struct LevelModel {
+  std::string name;
+  std::vector<SectorModel> sectors;
+  SurfaceId current;                                     // the editor's current surface
+  std::array<std::vector<SurfaceId>, 7> multiselection;  // kind 0..6; kind 1 is the surface multiselection
+  std::int32_t map_mode = 0;
+  host::Variant version = host::Variant::R8(0.95);  // what `Version` answers
+
+  bool HasSector(std::int32_t sc) const { return sc >= 0 && static_cast<std::size_t>(sc) < sectors.size(); }
+  bool HasSurface(SurfaceId s) const {
+    return HasSector(s.sc) && s.sf >= 0 && static_cast<std::size_t>(s.sf) < sectors[s.sc].surfaces.size();
+  }
+  const SurfaceModel& surface(SurfaceId s) const { return sectors[s.sc].surfaces[s.sf]; }
+  SurfaceModel& surface(SurfaceId s) { return sectors[s.sc].surfaces[s.sf]; }
+};
+
+inline constexpr std::size_t kSurfaceMultiselection = 1;
+
+// A level file that cannot be used. what() reads "<file>: <place>: <problem>", the place being a JSON
+// pointer such as /sectors/1/surfaces/0/vertices/2, or "byte N" for text that is not JSON.
+class LevelFileError : public std::runtime_error {
+ public:
+  LevelFileError(std::string file, std::string place, std::string problem);
+  const std::string& file() const { return file_; }
+  const std::string& place() const { return place_; }
+  const std::string& problem() const { return problem_; }
+
+ private:
+  std::string file_, place_, problem_;
+};
+
+// Reads a level from the text of a level file; `source_name` names it in errors. Throws LevelFileError.
+LevelModel ParseLevel(std::string_view json_text, std::string_view source_name);
+// Reads the level file at `path`. Throws LevelFileError.
+LevelModel LoadLevelFile(const std::string& path);
+
+}  // namespace quorvil::standin
