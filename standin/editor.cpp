@@ -417,30 +417,24 @@ void Editor::ReleasedTooOften(const StandinObject& object) {
 }
 
 DispId Editor::Lookup(const StandinObject& object, std::string_view name) {
-  LoggedCall entry{true,
-                   object.receiver(),
-                   std::string(name),
-                   InvokeKind::kMethod,
-                   object.receiver() + ".GetIDsOfNames(\"" + std::string(name) + "\")",
-                   "",
-                   false};
   const StandinOperation* op = gone_ ? nullptr : FindByName(object.kind(), name);
-  if (op == nullptr) {
-    const Fault fault = gone_ ? Fault::kDisconnected : Fault::kUnknownName;
-    const std::string text = gone_ ? "The editor has gone away" : "Unknown name: " + std::string(name);
-    entry.failed = true;
-    entry.answer = "error: " + text;
-    Record(std::move(entry));
-    Fail(fault, text);
+  auto failure = [&] {
+    return gone_ ? std::string("The editor has gone away") : "Unknown name: " + std::string(name);
+  };
+  if (keep_log_) {
+    Record(LoggedCall{true, object.receiver(), std::string(name), InvokeKind::kMethod,
+                      object.receiver() + ".GetIDsOfNames(\"" + std::string(name) + "\")",
+                      op != nullptr ? "DISPID " + std::to_string(op->id) : "error: " + failure(),
+                      op == nullptr});
   }
-  entry.answer = "DISPID " + std::to_string(op->id);
-  Record(std::move(entry));
+  if (op == nullptr) Fail(gone_ ? Fault::kDisconnected : Fault::kUnknownName, failure());
   return op->id;
 }
 
 Variant Editor::Invoke(StandinObject& object, DispId id, InvokeKind kind, std::span<Arg> args) {
   const int number = ++invoke_count_;
   const StandinOperation* op = FindById(object.kind(), id);
+  if (!keep_log_) return Checked(object, op, id, kind, args, number);
   const std::string name = op != nullptr ? op->name : "#" + std::to_string(id);
   LoggedCall entry{false, object.receiver(), name, kind, CallText(object.receiver(), name, kind, args), "",
                    false};

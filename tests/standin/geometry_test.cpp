@@ -39,6 +39,8 @@ const SectorShape kShippedShapes[] = {
     {"large-surfaces.json", 1, true, {}, {}},
 };
 
+void PrintTo(const SectorShape& c, std::ostream* os) { *os << c.file << " sector " << c.sc; }
+
 class ShippedShape : public ::testing::TestWithParam<SectorShape> {};
 
 TEST_P(ShippedShape, IsJudgedAsTheLevelSays) {
@@ -97,6 +99,8 @@ const PolygonCase kPolygons[] = {
     {"two_points", {{0, 0, 0}, {1, 0, 0}}, true, true},
     {"no_points", {}, true, true},
 };
+
+void PrintTo(const PolygonCase& c, std::ostream* os) { *os << c.label; }
 
 class PolygonShape : public ::testing::TestWithParam<PolygonCase> {};
 

@@ -126,6 +126,8 @@ struct BrokenFile {
   const char* problem;  // a part of the message
 };
 
+void PrintTo(const BrokenFile& c, std::ostream* os) { *os << c.label; }
+
 // Two sectors of one triangle each; the cases below break one thing.
 const BrokenFile kBrokenFiles[] = {
     {"root_not_object", R"([1, 2])", "(root)", "must be an object, not array"},

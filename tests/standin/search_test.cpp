@@ -142,6 +142,8 @@ const SearchCase kSearches[] = {
     {"third_rotation_no_checks", "third-rotation.json", kNoChecks, {true, 0}, false},
 };
 
+void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.label; }
+
 class SearchOverLevel : public ::testing::TestWithParam<SearchCase> {};
 
 TEST_P(SearchOverLevel, FirstSucceedsWhereTheLevelIsMadeTo) {

@@ -1,1 +1,81 @@
+// The cost of one call into the stand-in editor through EditorRef::Call (name lookup + invoke), with
+// the log kept as the tests keep it.
 
+#include <benchmark/benchmark.h>
+
+#include "host/editor_ref.h"
+#include "host/jed.h"
+#include "standin/editor.h"
+#include "standin/level.h"
+
+namespace quorvil::standin {
+namespace {
+
+using host::Arg;
+using host::EditorRef;
+using host::InvokeKind;
+
+LevelModel Demo() { return LoadLevelFile(std::string(QUORVIL_STANDIN_LEVELS) + "/demo.json"); }
+
+// The log would otherwise grow for the whole run; clearing it now and then keeps memory flat.
+void TrimLog(Editor& editor) {
+  if (editor.log().size() > (1u << 14)) editor.ClearLog();
+}
+
+void BM_CallNVertices(benchmark::State& state) {
+  Editor editor(Demo());
+  EditorRef app(editor.CreateApp());
+  std::int32_t sc = 1;
+  EditorRef surface = jed::GetSurface(jed::GetSector(jed::Level(app), jed::ByRef(sc)), 4);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(surface.Call("NVertices", InvokeKind::kMethodOrGet));
+    TrimLog(editor);
+  }
+}
+BENCHMARK(BM_CallNVertices);
+
+void BM_CallSetVertex(benchmark::State& state) {
+  Editor editor(Demo());
+  EditorRef app(editor.CreateApp());
+  std::int32_t sc = 1;
+  EditorRef sector = jed::GetSector(jed::Level(app), jed::ByRef(sc));
+  std::int32_t v = 4;
+  double x = 1.5, y = 0, z = 1;
+  for (auto _ : state) {
+    sector.Call("SetVertex", InvokeKind::kMethod,
+                {Arg::IntRef(v), Arg::DoubleRef(x), Arg::DoubleRef(y), Arg::DoubleRef(z)});
+    TrimLog(editor);
+  }
+}
+BENCHMARK(BM_CallSetVertex);
+
+void BM_CallSetVertexWithoutLog(benchmark::State& state) {
+  Editor editor(Demo());
+  editor.KeepLog(false);
+  EditorRef app(editor.CreateApp());
+  std::int32_t sc = 1;
+  EditorRef sector = jed::GetSector(jed::Level(app), jed::ByRef(sc));
+  std::int32_t v = 4;
+  double x = 1.5, y = 0, z = 1;
+  for (auto _ : state) {
+    sector.Call("SetVertex", InvokeKind::kMethod,
+                {Arg::IntRef(v), Arg::DoubleRef(x), Arg::DoubleRef(y), Arg::DoubleRef(z)});
+  }
+}
+BENCHMARK(BM_CallSetVertexWithoutLog);
+
+// The convexity of a sector with 300-corner caps, as the search asks it after every trial.
+void BM_LargeSectorIsConvex(benchmark::State& state) {
+  Editor editor(LoadLevelFile(std::string(QUORVIL_STANDIN_LEVELS) + "/large-surfaces.json"));
+  editor.KeepLog(false);
+  EditorRef app(editor.CreateApp());
+  std::int32_t sc = 1;
+  EditorRef sector = jed::GetSector(jed::Level(app), jed::ByRef(sc));
+  for (auto _ : state) benchmark::DoNotOptimize(jed::IsConvex(sector));
+}
+BENCHMARK(BM_LargeSectorIsConvex);
+
+}  // namespace
+}  // namespace quorvil::standin
+
+BENCHMARK_MAIN();
