@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <string>
 
 #include "host/jed.h"
@@ -34,12 +33,6 @@ class SavedVerticesTest : public CoreTest {
   }
 
   standin::SectorModel& MoveSector() { return level().sectors[1]; }
-
-  static bool SameBits(const standin::Vec3& a, const standin::Vec3& b) {
-    return std::bit_cast<std::uint64_t>(a.x) == std::bit_cast<std::uint64_t>(b.x) &&
-           std::bit_cast<std::uint64_t>(a.y) == std::bit_cast<std::uint64_t>(b.y) &&
-           std::bit_cast<std::uint64_t>(a.z) == std::bit_cast<std::uint64_t>(b.z);
-  }
 };
 
 TEST_F(SavedVerticesTest, SnapshotReadsEachVertexThroughItsSectorIndex) {

@@ -1,7 +1,9 @@
 #pragma once
 // Small levels built in code, for tests whose point is the calls made rather than a shipped file.
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -51,6 +53,27 @@ inline standin::LevelModel FacingPrisms(int n, int move_rotation = 0) {
   level.current = {0, 1};
   level.multiselection[1] = {{1, 0}};
   return level;
+}
+
+// Whether two positions are the same to the last bit.
+inline bool SameBits(const standin::Vec3& a, const standin::Vec3& b) {
+  return std::bit_cast<std::uint64_t>(a.x) == std::bit_cast<std::uint64_t>(b.x) &&
+         std::bit_cast<std::uint64_t>(a.y) == std::bit_cast<std::uint64_t>(b.y) &&
+         std::bit_cast<std::uint64_t>(a.z) == std::bit_cast<std::uint64_t>(b.z);
+}
+
+// Whether every vertex of two levels is the same to the last bit.
+inline bool SameGeometry(const standin::LevelModel& a, const standin::LevelModel& b) {
+  if (a.sectors.size() != b.sectors.size()) return false;
+  for (std::size_t s = 0; s < a.sectors.size(); ++s) {
+    const auto& va = a.sectors[s].vertices;
+    const auto& vb = b.sectors[s].vertices;
+    if (va.size() != vb.size()) return false;
+    for (std::size_t v = 0; v < va.size(); ++v) {
+      if (!SameBits(va[v], vb[v])) return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace quorvil::testing
