@@ -1,0 +1,133 @@
+// The cost of an ADJOIN press whose every trial fails, in process: how many editor calls it makes, the
+// time per call, and how that time divides between the stand-in editor answering and Quorvil itself.
+//
+//   cmake --build --preset native --target search_bench && build/native/tests/bench/search_bench
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+
+#include "host/dispatch_ptr.h"
+#include "host/variant.h"
+#include "link/link_state.h"
+#include "standin/editor.h"
+#include "support/levels.h"
+#include "support/recording_platform.h"
+#include "window/form.h"
+
+namespace quorvil::testing {
+namespace {
+
+// Stands between the program and the stand-in and adds up the time spent inside the stand-in.
+class TimingProxy final : public host::Dispatch {
+ public:
+  TimingProxy(host::DispatchPtr inner, std::int64_t& inside_ns, std::int64_t& calls)
+      : inner_(std::move(inner)), inside_ns_(inside_ns), calls_(calls) {}
+  static host::DispatchPtr Wrap(host::DispatchPtr inner, std::int64_t& inside_ns, std::int64_t& calls) {
+    return host::DispatchPtr::Adopt(new TimingProxy(std::move(inner), inside_ns, calls));
+  }
+  void AddRef() override { ++count_; }
+  void Release() override {
+    if (--count_ == 0) delete this;
+  }
+  host::DispId GetIDsOfNames(std::string_view name) override {
+    const auto start = Clock::now();
+    const host::DispId id = inner_->GetIDsOfNames(name);
+    inside_ns_ += Elapsed(start);
+    return id;
+  }
+  host::Variant Invoke(host::DispId id, host::InvokeKind kind, std::span<host::Arg> args) override {
+    ++calls_;
+    const auto start = Clock::now();
+    host::Variant answer = inner_->Invoke(id, kind, args);
+    inside_ns_ += Elapsed(start);
+    if (answer.type() == host::VarType::kObject) {
+      return host::Variant::Object(Wrap(answer.as_object(), inside_ns_, calls_));
+    }
+    return answer;
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  static std::int64_t Elapsed(Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+  }
+  ~TimingProxy() = default;
+
+  host::DispatchPtr inner_;
+  std::int64_t& inside_ns_;
+  std::int64_t& calls_;
+  int count_ = 1;
+};
+
+// A level whose move sector has `surfaces` surfaces and whose two surfaces have n vertices.
+standin::LevelModel Level(int n, int surfaces) {
+  standin::LevelModel level = FacingPrisms(n);
+  auto& move = level.sectors[1].surfaces;
+  while (static_cast<int>(move.size()) < surfaces) move.push_back(move[2]);
+  move.resize(static_cast<std::size_t>(surfaces));
+  return level;
+}
+
+void BM_FailingPress(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const int surfaces = static_cast<int>(state.range(1));
+  standin::Editor editor(Level(n, surfaces));
+  editor.KeepLog(false);
+  // Every check passes and the adjoin key does nothing: the press makes all 2n trials.
+  editor.OverrideAnswer("", "IsConvex", host::Variant::Bool(true));
+  editor.OverrideAnswer("", "IsPlanar", host::Variant::Bool(true));
+  editor.OverrideAnswer("app", "SendKey", host::Variant::Empty());
+  std::int64_t inside_ns = 0;
+  std::int64_t calls = 0;
+  RecordingPlatform platform;
+  platform.connect = [&] { return TimingProxy::Wrap(editor.CreateApp(), inside_ns, calls); };
+  LinkState link;
+  TForm1 form(platform, link);
+  form.DeliverCreate();
+
+  std::int64_t press_calls = 0;
+  std::int64_t press_inside_ns = 0;
+  std::int64_t press_total_ns = 0;
+  for (auto _ : state) {
+    calls = 0;
+    inside_ns = 0;
+    const auto start = std::chrono::steady_clock::now();
+    form.DeliverMouseUp(control_id::kAdjoinButton, MouseButton::kLeft, 0, 0);
+    press_total_ns += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+    press_calls += calls;
+    press_inside_ns += inside_ns;
+  }
+  if (platform.Boxes().empty() || platform.Boxes().back() != "message: CANNOT MAKE A VALID ADJOIN") {
+    state.SkipWithError("the press did not run all its trials");
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["editor_calls"] = static_cast<double>(press_calls) / iterations;
+  state.counters["ns_per_call"] = static_cast<double>(press_total_ns) / static_cast<double>(press_calls);
+  state.counters["standin_ns_per_call"] = static_cast<double>(press_inside_ns) / static_cast<double>(press_calls);
+  state.counters["quorvil_ns_per_call"] =
+      static_cast<double>(press_total_ns - press_inside_ns) / static_cast<double>(press_calls);
+  link.Release();
+}
+
+BENCHMARK(BM_FailingPress)
+    ->ArgNames({"n", "surfaces"})
+    ->Args({4, 6})
+    ->Args({4, 50})
+    ->Args({64, 6})
+    ->Args({64, 50})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FailingPress)
+    ->ArgNames({"n", "surfaces"})
+    ->Args({201, 6})
+    ->Args({201, 50})
+    ->Args({1000, 6})
+    ->Args({1000, 50})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace quorvil::testing
+
+BENCHMARK_MAIN();
