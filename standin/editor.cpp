@@ -304,36 +304,39 @@ bool Accepts(const StandinOperation& op, InvokeKind kind, bool& put) {
 
 void CheckArgs(const StandinOperation& op, const std::vector<Rule>& rules, std::span<const Arg> args) {
   if (args.size() != rules.size()) {
-    Fail(Fault::kBadParamCount, std::string(op.name) + " takes " + std::to_string(rules.size()) +
-                                    " argument" + (rules.size() == 1 ? "" : "s") + ", not " +
-                                    std::to_string(args.size()));
+    std::string text = op.name;
+    text += " takes " + std::to_string(rules.size()) + (rules.size() == 1 ? " argument" : " arguments");
+    text += ", not " + std::to_string(args.size());
+    Fail(Fault::kBadParamCount, text);
   }
   for (std::size_t i = 0; i < args.size(); ++i) {
     const Arg& a = args[i];
-    const std::string which = "argument " + std::to_string(i + 1) + " of " + op.name;
-    const std::string got = std::string(a.by_ref() ? "a reference to " : "") + host::VarTypeName(a.type());
+    const bool value_i4 = !a.by_ref() && a.type() == VarType::kI4;
+    const char* wanted = nullptr;
     switch (rules[i]) {
       case Rule::kValueI4:
-        if (a.by_ref() || a.type() != VarType::kI4) {
-          Fail(Fault::kTypeMismatch, which + " must be a 32-bit integer passed by value, not " + got);
-        }
+        if (!value_i4) wanted = "a 32-bit integer passed by value";
         break;
       case Rule::kRefI4:
-        if (!a.is_int_ref()) {
-          Fail(Fault::kTypeMismatch, which + " must be a reference to a 32-bit integer, not " + got);
-        }
+        if (!a.is_int_ref()) wanted = "a reference to a 32-bit integer";
         break;
       case Rule::kRefR8:
-        if (!a.is_double_ref()) {
-          Fail(Fault::kTypeMismatch, which + " must be a reference to a 64-bit float, not " + got);
-        }
+        if (!a.is_double_ref()) wanted = "a reference to a 64-bit float";
         break;
       case Rule::kValueOrRefI4:
-        if (!a.is_int_ref() && (a.by_ref() || a.type() != VarType::kI4)) {
-          Fail(Fault::kTypeMismatch,
-               which + " must be a 32-bit integer, by value or by reference, not " + got);
-        }
+        if (!value_i4 && !a.is_int_ref()) wanted = "a 32-bit integer, by value or by reference";
         break;
+    }
+    if (wanted != nullptr) {
+      std::string text = "argument " + std::to_string(i + 1);
+      text += " of ";
+      text += op.name;
+      text += " must be ";
+      text += wanted;
+      text += ", not ";
+      if (a.by_ref()) text += "a reference to ";
+      text += host::VarTypeName(a.type());
+      Fail(Fault::kTypeMismatch, text);
     }
   }
 }

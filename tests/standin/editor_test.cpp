@@ -65,7 +65,7 @@ class EditorTest : public ::testing::Test {
     return host::ToInt32(jed::GetAdjoinSC(Surface(sc, sf)), "GetAdjoinSC");
   }
 
-  Editor editor_{testing::Shipped("demo.json")};
+  Editor editor_{shipped::Load("demo.json")};
   EditorRef app_{editor_.CreateApp()};
 };
 

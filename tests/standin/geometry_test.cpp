@@ -12,8 +12,6 @@
 namespace quorvil::standin {
 namespace {
 
-using testing::Shipped;
-
 // What each shipped sector is: convex or not, and which of its surfaces are not convex or not planar
 // (every other surface is both).
 struct SectorShape {
@@ -45,7 +43,7 @@ class ShippedShape : public ::testing::TestWithParam<SectorShape> {};
 
 TEST_P(ShippedShape, IsJudgedAsTheLevelSays) {
   const SectorShape& c = GetParam();
-  const LevelModel level = Shipped(c.file);
+  const LevelModel level = shipped::Load(c.file);
   ASSERT_LT(c.sc, static_cast<int>(level.sectors.size()));
   const SectorModel& sector = level.sectors[c.sc];
   EXPECT_EQ(SectorIsConvex(sector), c.convex);
@@ -115,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PolygonShape, ::testing::ValuesIn(kPolygons),
 
 class CubeTest : public ::testing::Test {
  protected:
-  SectorModel cube_ = Shipped("demo.json").sectors[0];
+  SectorModel cube_ = shipped::Load("demo.json").sectors[0];
 };
 
 TEST_F(CubeTest, AVertexPushedOutPastTheToleranceMakesItNotConvex) {
@@ -150,7 +148,7 @@ class CoincidentTest : public ::testing::Test {
   void CloseTheGap() {
     for (std::int32_t v : level_.sectors[1].surfaces[4].vertices) level_.sectors[1].vertices[v].x = 1.0;
   }
-  LevelModel level_ = Shipped("demo.json");
+  LevelModel level_ = shipped::Load("demo.json");
   SurfaceModel& move() { return level_.sectors[1].surfaces[4]; }
 };
 

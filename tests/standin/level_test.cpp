@@ -14,9 +14,6 @@
 namespace quorvil::standin {
 namespace {
 
-using testing::LevelPath;
-using testing::Shipped;
-
 std::vector<std::string> LevelFiles() {
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(QUORVIL_STANDIN_LEVELS)) {
@@ -39,7 +36,7 @@ class EveryShippedLevel : public ::testing::TestWithParam<std::string> {};
 // Loads, and every sector is a closed shell wound outward: each edge is walked once each way by the
 // surfaces, and the enclosed volume (by the divergence theorem over the surfaces) is positive.
 TEST_P(EveryShippedLevel, LoadsAsClosedOutwardWoundSectors) {
-  const LevelModel level = Shipped(GetParam());
+  const LevelModel level = shipped::Load(GetParam());
   ASSERT_FALSE(level.sectors.empty());
   for (std::size_t sc = 0; sc < level.sectors.size(); ++sc) {
     const SectorModel& sector = level.sectors[sc];
@@ -111,7 +108,7 @@ TEST(ParseLevel, LeavesOutOptionalMembers) {
 }
 
 TEST(ShippedLevels, DemoIsTheTwoCubes) {
-  const LevelModel level = Shipped("demo.json");
+  const LevelModel level = shipped::Load("demo.json");
   EXPECT_EQ(level.current, (SurfaceId{0, 5}));
   EXPECT_EQ(level.multiselection[1], (std::vector<SurfaceId>{{1, 4}}));
   const Vec3 moved = level.sectors[1].vertices[0];
@@ -239,7 +236,7 @@ TEST(ParseLevel, TextThatIsNotJsonNamesTheByte) {
 }
 
 TEST(LoadLevelFile, AMissingFileIsNamed) {
-  const std::string path = LevelPath("no-such-level.json");
+  const std::string path = shipped::Path("no-such-level.json");
   try {
     LoadLevelFile(path);
     FAIL() << "loaded";

@@ -6,12 +6,12 @@
 
 #include "standin/level.h"
 
-namespace quorvil::standin::testing {
+namespace quorvil::standin::shipped {
 
-inline std::string LevelPath(std::string_view file) {
+inline std::string Path(std::string_view file) {
   return std::string(QUORVIL_STANDIN_LEVELS) + "/" + std::string(file);
 }
 
-inline LevelModel Shipped(std::string_view file) { return LoadLevelFile(LevelPath(file)); }
+inline LevelModel Load(std::string_view file) { return LoadLevelFile(Path(file)); }
 
-}  // namespace quorvil::standin::testing
+}  // namespace quorvil::standin::shipped

@@ -148,7 +148,7 @@ class SearchOverLevel : public ::testing::TestWithParam<SearchCase> {};
 
 TEST_P(SearchOverLevel, FirstSucceedsWhereTheLevelIsMadeTo) {
   const SearchCase& c = GetParam();
-  Editor editor(testing::Shipped(c.file));
+  Editor editor(shipped::Load(c.file));
   const SurfaceId stay = editor.level().current;
   const SurfaceId move = editor.level().multiselection[1].at(0);
   {
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, SearchOverLevel, ::testing::ValuesIn(kSearches)
                          [](const auto& p) { return std::string(p.param.label); });
 
 TEST(SearchOverLevel, DifferentCountsAreSeenThroughTheObjects) {
-  Editor editor(testing::Shipped("different-counts.json"));
+  Editor editor(shipped::Load("different-counts.json"));
   EditorRef app(editor.CreateApp());
   std::int32_t sc = -1, sf = -1;
   jed::GetCurSF(app, ByRef(sc), ByRef(sf));
@@ -193,7 +193,7 @@ TEST(SearchOverLevel, DifferentCountsAreSeenThroughTheObjects) {
 // The 300-corner caps: the straight pairing (reversed, k = 0) passes every check and adjoins; the
 // next reversed trial twists the prism by one corner and the sector is no longer convex.
 TEST(SearchOverLevel, LargeCapsJoinOnlyUntwisted) {
-  Editor editor(testing::Shipped("large-surfaces.json"));
+  Editor editor(shipped::Load("large-surfaces.json"));
   EditorRef app(editor.CreateApp());
   std::int32_t stay_sc = 0, stay_sf = 1, move_sc = 1, move_sf = 0;
   EditorRef stay_sector = jed::GetSector(jed::Level(app), ByRef(stay_sc));

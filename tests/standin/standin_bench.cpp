@@ -22,7 +22,7 @@ void TrimLog(Editor& editor) {
   if (editor.log().size() > (1u << 14)) editor.ClearLog();
 }
 
-void BM_CallNVertices(benchmark::State& state) {
+void CallNVertices(benchmark::State& state) {
   Editor editor(Demo());
   EditorRef app(editor.CreateApp());
   std::int32_t sc = 1;
@@ -32,9 +32,9 @@ void BM_CallNVertices(benchmark::State& state) {
     TrimLog(editor);
   }
 }
-BENCHMARK(BM_CallNVertices);
+BENCHMARK(CallNVertices);
 
-void BM_CallSetVertex(benchmark::State& state) {
+void CallSetVertex(benchmark::State& state) {
   Editor editor(Demo());
   EditorRef app(editor.CreateApp());
   std::int32_t sc = 1;
@@ -47,9 +47,9 @@ void BM_CallSetVertex(benchmark::State& state) {
     TrimLog(editor);
   }
 }
-BENCHMARK(BM_CallSetVertex);
+BENCHMARK(CallSetVertex);
 
-void BM_CallSetVertexWithoutLog(benchmark::State& state) {
+void CallSetVertexWithoutLog(benchmark::State& state) {
   Editor editor(Demo());
   editor.KeepLog(false);
   EditorRef app(editor.CreateApp());
@@ -62,10 +62,10 @@ void BM_CallSetVertexWithoutLog(benchmark::State& state) {
                 {Arg::IntRef(v), Arg::DoubleRef(x), Arg::DoubleRef(y), Arg::DoubleRef(z)});
   }
 }
-BENCHMARK(BM_CallSetVertexWithoutLog);
+BENCHMARK(CallSetVertexWithoutLog);
 
 // The convexity of a sector with 300-corner caps, as the search asks it after every trial.
-void BM_LargeSectorIsConvex(benchmark::State& state) {
+void LargeSectorIsConvex(benchmark::State& state) {
   Editor editor(LoadLevelFile(std::string(QUORVIL_STANDIN_LEVELS) + "/large-surfaces.json"));
   editor.KeepLog(false);
   EditorRef app(editor.CreateApp());
@@ -73,7 +73,7 @@ void BM_LargeSectorIsConvex(benchmark::State& state) {
   EditorRef sector = jed::GetSector(jed::Level(app), jed::ByRef(sc));
   for (auto _ : state) benchmark::DoNotOptimize(jed::IsConvex(sector));
 }
-BENCHMARK(BM_LargeSectorIsConvex);
+BENCHMARK(LargeSectorIsConvex);
 
 }  // namespace
 }  // namespace quorvil::standin
