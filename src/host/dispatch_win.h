@@ -3,6 +3,7 @@
 // VARIANT and host::Variant that a COM server of ours can reuse.
 
 #include <windows.h>
+// The other Windows headers build on the types of windows.h.
 #include <oaidl.h>
 #include <wrl/client.h>
 

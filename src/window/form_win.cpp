@@ -1,0 +1,577 @@
+#include "window/form_win.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "host/dispatch_win.h"
+#include "resource_ids.h"
+
+namespace quorvil {
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"QuorvilMainWindow";
+// Caption, system menu, sizing frame, minimise and maximise boxes.
+constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
+constexpr DWORD kExStyle = 0;
+constexpr UINT_PTR kAdjoinSubclassId = 1;
+constexpr UINT_PTR kPanelSubclassId = 2;
+
+COLORREF ToColorRef(Rgb c) { return RGB(c.r, c.g, c.b); }
+
+// Newer user32 and shcore functions are looked up at run time, so the program still starts where
+// they are missing.
+template <typename Function>
+Function Lookup(const wchar_t* module, const char* name) {
+  HMODULE handle = GetModuleHandleW(module);
+  if (handle == nullptr) handle = LoadLibraryW(module);
+  if (handle == nullptr) return nullptr;
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(handle, name)));
+}
+
+UINT SystemDpi() {
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+}
+
+UINT WindowDpi(HWND hwnd) {
+  static const auto get = Lookup<UINT(WINAPI*)(HWND)>(L"user32.dll", "GetDpiForWindow");
+  const UINT dpi = get != nullptr ? get(hwnd) : 0;
+  return dpi > 0 ? dpi : SystemDpi();
+}
+
+UINT DpiAt(POINT at) {
+  using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+  static const auto get = Lookup<GetDpiForMonitorFn>(L"shcore.dll", "GetDpiForMonitor");
+  UINT x = 0;
+  UINT y = 0;
+  constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
+  if (get != nullptr &&
+      SUCCEEDED(get(MonitorFromPoint(at, MONITOR_DEFAULTTOPRIMARY), kEffectiveDpi, &x, &y)) && x > 0) {
+    return x;
+  }
+  return SystemDpi();
+}
+
+// The window rectangle around a client rectangle, with the frame Windows draws at `dpi`.
+RECT WithFrame(RECT client, UINT dpi) {
+  using AdjustFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+  static const auto adjust = Lookup<AdjustFn>(L"user32.dll", "AdjustWindowRectExForDpi");
+  if (adjust != nullptr) {
+    adjust(&client, kStyle, FALSE, kExStyle, dpi);
+  } else {
+    AdjustWindowRectEx(&client, kStyle, FALSE, kExStyle);
+  }
+  return client;
+}
+
+int ScaleTo(int pixels_at_96, UINT dpi) {
+  return MulDiv(pixels_at_96, static_cast<int>(dpi), kWindow.layout_dpi);
+}
+
+// The outer size at `dpi`: the client area the window has at 96 dpi, scaled, inside the frame of
+// `dpi`. Frames do not grow in proportion, so scaling the outer size itself would squeeze the client.
+SIZE OuterSize(UINT dpi) {
+  const RECT frame = WithFrame(RECT{0, 0, 0, 0}, static_cast<UINT>(kWindow.layout_dpi));
+  const int client_width = kWindow.outer_width - (frame.right - frame.left);
+  const int client_height = kWindow.outer_height - (frame.bottom - frame.top);
+  const RECT outer = WithFrame(RECT{0, 0, ScaleTo(client_width, dpi), ScaleTo(client_height, dpi)}, dpi);
+  return SIZE{outer.right - outer.left, outer.bottom - outer.top};
+}
+
+std::wstring Wide(std::string_view text) { return host::ToUtf16(text); }
+
+// WS_BORDER is drawn in the theme's window-frame colour, grey on current Windows; the panels'
+// line is black.
+LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR subclass_id,
+                           DWORD_PTR /*data*/) {
+  switch (message) {
+    case WM_NCPAINT: {
+      const HDC dc = GetWindowDC(hwnd);
+      RECT outline{};
+      GetWindowRect(hwnd, &outline);
+      OffsetRect(&outline, -outline.left, -outline.top);
+      FrameRect(dc, &outline, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+      ReleaseDC(hwnd, dc);
+      return 0;
+    }
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(hwnd, &PanelProc, subclass_id);
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(hwnd, message, wparam, lparam);
+}
+
+}  // namespace
+
+FormWindow::FormWindow(TForm1& form, Win32Platform& platform, HINSTANCE instance)
+    : form_(form), platform_(platform), instance_(instance) {}
+
+FormWindow::~FormWindow() {
+  Destroy();
+  ReleaseResources();
+}
+
+int FormWindow::Scale(int pixels_at_96) const { return ScaleTo(pixels_at_96, dpi_); }
+
+const ControlSpec* FormWindow::SpecOf(HWND control) const {
+  if (control == nullptr) return nullptr;
+  const int id = GetDlgCtrlID(control);
+  if (id < 1 || id > static_cast<int>(kControls.size())) return nullptr;
+  const auto index = static_cast<std::size_t>(id - 1);
+  return children_[index] == control ? &kControls[index] : nullptr;
+}
+
+bool FormWindow::Create() {
+  WNDCLASSEXW window_class{};
+  window_class.cbSize = sizeof window_class;
+  window_class.lpfnWndProc = &FormWindow::WindowProc;
+  window_class.hInstance = instance_;
+  window_class.hIcon =
+      static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_QUORVIL), IMAGE_ICON,
+                                    GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), LR_SHARED));
+  window_class.hIconSm =
+      static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_QUORVIL), IMAGE_ICON,
+                                    GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+  window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  window_class.hbrBackground = nullptr;  // WM_ERASEBKGND paints the maroon ground
+  window_class.lpszClassName = kClassName;
+  if (RegisterClassExW(&window_class) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
+
+  // The window's place and size are at 96 dpi; on a denser primary monitor they grow with it, as
+  // Windows itself would place a program that knew nothing of DPI.
+  const UINT dpi = DpiAt(POINT{kWindow.left, kWindow.top});
+  const SIZE size = OuterSize(dpi);
+  CreateWindowExW(kExStyle, kClassName, Wide(kWindow.caption).c_str(), kStyle, ScaleTo(kWindow.left, dpi),
+                  ScaleTo(kWindow.top, dpi), size.cx, size.cy, nullptr, nullptr, instance_, this);
+  return hwnd_ != nullptr;
+}
+
+void FormWindow::Show(int show_command) {
+  if (hwnd_ == nullptr) return;
+  ShowWindow(hwnd_, show_command);
+  UpdateWindow(hwnd_);
+}
+
+void FormWindow::Destroy() {
+  if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+}
+
+void FormWindow::ReleaseResources() {
+  for (HGDIOBJ object : {static_cast<HGDIOBJ>(font_), static_cast<HGDIOBJ>(font_ansi_),
+                         static_cast<HGDIOBJ>(ground_), static_cast<HGDIOBJ>(panel_ground_),
+                         static_cast<HGDIOBJ>(logo_), static_cast<HGDIOBJ>(logo_source_)}) {
+    if (object != nullptr) DeleteObject(object);
+  }
+  font_ = font_ansi_ = nullptr;
+  ground_ = panel_ground_ = nullptr;
+  logo_ = logo_source_ = nullptr;
+}
+
+LRESULT CALLBACK FormWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (message == WM_NCCREATE) {
+    self = static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    self->hwnd_ = hwnd;
+    self->platform_.set_main_window(hwnd);
+  }
+  if (self == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    if (self->platform_.main_window() == hwnd) self->platform_.set_main_window(nullptr);
+    self->hwnd_ = nullptr;
+    self->tooltip_ = nullptr;
+    self->last_focus_ = nullptr;
+    self->children_.fill(nullptr);
+    return DefWindowProcW(hwnd, message, wparam, lparam);
+  }
+  return self->HandleMessage(message, wparam, lparam);
+}
+
+LRESULT FormWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_CREATE:
+      OnCreate();
+      return 0;
+
+    case WM_ERASEBKGND:
+    case WM_PRINTCLIENT: {
+      RECT client{};
+      GetClientRect(hwnd_, &client);
+      FillRect(reinterpret_cast<HDC>(wparam), &client, ground_);
+      return 1;
+    }
+
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      if (SpecOf(reinterpret_cast<HWND>(lparam)) != nullptr) {
+        return OnControlColour(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
+      }
+      break;
+
+    case WM_COMMAND:
+      OnCommand(LOWORD(wparam), HIWORD(wparam), reinterpret_cast<HWND>(lparam));
+      return 0;
+
+    case WM_SETCURSOR:
+      if (OnSetCursor(reinterpret_cast<HWND>(wparam), static_cast<short>(LOWORD(lparam)))) return TRUE;
+      break;
+
+    case WM_DPICHANGED: {
+      dpi_ = LOWORD(wparam);
+      Layout();
+      const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+      SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+
+    case WM_ACTIVATE:
+      if (LOWORD(wparam) == WA_INACTIVE) {
+        const HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(hwnd_, focus)) last_focus_ = focus;
+      }
+      break;
+
+    case WM_SETFOCUS: {
+      HWND target = last_focus_ != nullptr && IsChild(hwnd_, last_focus_) ? last_focus_ : nullptr;
+      if (target == nullptr) target = GetNextDlgTabItem(hwnd_, nullptr, FALSE);
+      if (target != nullptr) SetFocus(target);
+      return 0;
+    }
+
+    case WM_CLOSE:
+      // An editor call can let messages through while a handler waits on it.
+      if (form_.handler_running()) {
+        close_pending_ = true;
+        return 0;
+      }
+      DestroyWindow(hwnd_);
+      return 0;
+
+    case WM_DESTROY:
+      for (Control* control : form_.controls()) control->on_caption_changed = nullptr;
+      PostQuitMessage(0);
+      return 0;
+
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd_, message, wparam, lparam);
+}
+
+void FormWindow::OnCreate() {
+  dpi_ = WindowDpi(hwnd_);
+  ground_ = CreateSolidBrush(ToColorRef(kWindow.background));
+  panel_ground_ = CreateSolidBrush(ToColorRef(kWhite));
+  logo_source_ = static_cast<HBITMAP>(
+      LoadImageW(instance_, MAKEINTRESOURCEW(IDB_LOGO), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+
+  CreateControls();
+  CreateTooltips();
+  Layout();
+
+  // Windows may have placed the window on a monitor of another density than the one asked for.
+  const SIZE size = OuterSize(dpi_);
+  RECT outer{};
+  GetWindowRect(hwnd_, &outer);
+  if (outer.right - outer.left != size.cx || outer.bottom - outer.top != size.cy) {
+    SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  for (Control* control : form_.controls()) {
+    control->on_caption_changed = [this](const Control& changed) {
+      const HWND child = children_[static_cast<std::size_t>(changed.spec().id - 1)];
+      if (child != nullptr) SetWindowTextW(child, Wide(changed.caption()).c_str());
+    };
+  }
+
+  form_.DeliverCreate();
+  AfterEvent();
+}
+
+void FormWindow::CreateControls() {
+  for (const ControlSpec& spec : kControls) {
+    DWORD style = WS_CHILD | WS_VISIBLE | (spec.tab_order >= 0 ? WS_TABSTOP : 0);
+    const wchar_t* window_class = WC_STATICW;
+    switch (spec.kind) {
+      case ControlKind::kImage:
+        style |= SS_BITMAP | SS_NOTIFY;
+        break;
+      case ControlKind::kLabel:
+        style |= SS_LEFTNOWORDWRAP | SS_NOPREFIX;
+        break;
+      case ControlKind::kPanel:
+        style |= SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX | WS_BORDER;
+        break;
+      case ControlKind::kPushButton:
+        window_class = WC_BUTTONW;
+        style |= BS_PUSHBUTTON;
+        break;
+      case ControlKind::kCheckBox:
+        window_class = WC_BUTTONW;
+        style |= BS_AUTOCHECKBOX;
+        break;
+    }
+    const Control& control = form_.control(spec.id);
+    const HWND child =
+        CreateWindowExW(0, window_class, Wide(control.caption()).c_str(), style, Scale(spec.left),
+                        Scale(spec.top), Scale(spec.width), Scale(spec.height), hwnd_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance_, nullptr);
+    children_[static_cast<std::size_t>(spec.id - 1)] = child;
+    if (spec.kind == ControlKind::kCheckBox) {
+      SendMessageW(child, BM_SETCHECK, control.checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+    if (spec.kind == ControlKind::kPanel) SetWindowSubclass(child, &PanelProc, kPanelSubclassId, 0);
+  }
+
+  // Tab moves through the z-order: put the tab stops on top, in their tab order.
+  std::vector<const ControlSpec*> stops;
+  for (const ControlSpec& spec : kControls) {
+    if (spec.tab_order >= 0) stops.push_back(&spec);
+  }
+  std::sort(stops.begin(), stops.end(),
+            [](const ControlSpec* a, const ControlSpec* b) { return a->tab_order < b->tab_order; });
+  HWND after = HWND_TOP;
+  for (const ControlSpec* spec : stops) {
+    const HWND child = children_[static_cast<std::size_t>(spec->id - 1)];
+    SetWindowPos(child, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    after = child;
+  }
+
+  SetWindowSubclass(children_[control_id::kAdjoinButton - 1], &FormWindow::AdjoinProc, kAdjoinSubclassId,
+                    reinterpret_cast<DWORD_PTR>(this));
+}
+
+void FormWindow::CreateTooltips() {
+  tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                             instance_, nullptr);
+  if (tooltip_ == nullptr) return;
+  for (const ControlSpec& spec : kControls) {
+    // Hints belong to the logo and the four buttons only.
+    const bool may_hint = spec.kind == ControlKind::kImage || spec.kind == ControlKind::kPushButton;
+    if (!may_hint || spec.hint.empty()) continue;
+    std::wstring text = Wide(spec.hint);
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;  // understood by every version of the common controls
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = hwnd_;
+    tool.uId = reinterpret_cast<UINT_PTR>(children_[static_cast<std::size_t>(spec.id - 1)]);
+    tool.lpszText = text.data();
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+}
+
+void FormWindow::MakeFonts() {
+  auto make = [this](BYTE charset) {
+    return CreateFontW(-Scale(kWindow.font_height), 0, 0, 0, kWindow.font_bold ? FW_BOLD : FW_NORMAL, FALSE,
+                       FALSE, FALSE, charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_SWISS, Wide(kWindow.font_face).c_str());
+  };
+  font_ = make(DEFAULT_CHARSET);
+  font_ansi_ = make(ANSI_CHARSET);
+}
+
+void FormWindow::MakeLogo() {
+  const HWND picture = children_[control_id::kTolvaLinkPic - 1];
+  if (logo_source_ == nullptr || picture == nullptr) return;
+  BITMAP source{};
+  GetObjectW(logo_source_, sizeof source, &source);
+  const int width = Scale(source.bmWidth);
+  const int height = Scale(source.bmHeight);
+
+  // A 24-bit copy at the window's density: whole multiples keep the pixels square and sharp, other
+  // factors are filtered.
+  BITMAPINFO format{};
+  format.bmiHeader.biSize = sizeof format.bmiHeader;
+  format.bmiHeader.biWidth = width;
+  format.bmiHeader.biHeight = -height;
+  format.bmiHeader.biPlanes = 1;
+  format.bmiHeader.biBitCount = 24;
+  format.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  const HBITMAP scaled = CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (scaled == nullptr) return;
+  const HDC screen = GetDC(nullptr);
+  const HDC from = CreateCompatibleDC(screen);
+  const HDC to = CreateCompatibleDC(screen);
+  const HGDIOBJ old_from = SelectObject(from, logo_source_);
+  const HGDIOBJ old_to = SelectObject(to, scaled);
+  if (dpi_ % static_cast<UINT>(kWindow.layout_dpi) == 0) {
+    SetStretchBltMode(to, COLORONCOLOR);
+  } else {
+    SetStretchBltMode(to, HALFTONE);
+    SetBrushOrgEx(to, 0, 0, nullptr);
+  }
+  StretchBlt(to, 0, 0, width, height, from, 0, 0, source.bmWidth, source.bmHeight, SRCCOPY);
+  SelectObject(from, old_from);
+  SelectObject(to, old_to);
+  DeleteDC(from);
+  DeleteDC(to);
+  ReleaseDC(nullptr, screen);
+
+  // The control may hand back a copy of its own instead of the bitmap it was given.
+  const auto previous = reinterpret_cast<HBITMAP>(
+      SendMessageW(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(scaled)));
+  if (previous != nullptr && previous != logo_) DeleteObject(previous);
+  if (logo_ != nullptr) DeleteObject(logo_);
+  logo_ = scaled;
+}
+
+void FormWindow::Layout() {
+  const HFONT old_font = font_;
+  const HFONT old_font_ansi = font_ansi_;
+  MakeFonts();
+  MakeLogo();
+  for (const ControlSpec& spec : kControls) {
+    const HWND child = children_[static_cast<std::size_t>(spec.id - 1)];
+    if (child == nullptr) continue;
+    SetWindowPos(child, nullptr, Scale(spec.left), Scale(spec.top), Scale(spec.width), Scale(spec.height),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(spec.ansi_charset ? font_ansi_ : font_), TRUE);
+  }
+  if (old_font != nullptr) DeleteObject(old_font);
+  if (old_font_ansi != nullptr) DeleteObject(old_font_ansi);
+}
+
+LRESULT FormWindow::OnControlColour(HDC dc, HWND control) {
+  const ControlSpec& spec = *SpecOf(control);
+  const COLORREF text = spec.font_color ? ToColorRef(*spec.font_color) : GetSysColor(COLOR_WINDOWTEXT);
+  switch (spec.kind) {
+    case ControlKind::kPanel:
+      SetTextColor(dc, text);
+      SetBkColor(dc, ToColorRef(kWhite));
+      SetBkMode(dc, OPAQUE);
+      return reinterpret_cast<LRESULT>(panel_ground_);
+    case ControlKind::kLabel:
+      SetTextColor(dc, text);
+      SetBkMode(dc, TRANSPARENT);
+      return reinterpret_cast<LRESULT>(ground_);
+    case ControlKind::kImage:
+    case ControlKind::kCheckBox:
+    case ControlKind::kPushButton:
+      SetBkMode(dc, TRANSPARENT);
+      return reinterpret_cast<LRESULT>(ground_);
+  }
+  return reinterpret_cast<LRESULT>(ground_);
+}
+
+void FormWindow::OnCommand(int id, int code, HWND control) {
+  // Only notifications from our own controls count; a WM_COMMAND of IDOK (1) without one is not the logo's.
+  const ControlSpec* spec = SpecOf(control);
+  if (spec == nullptr || spec->id != id) return;
+  switch (spec->kind) {
+    case ControlKind::kPushButton:
+      // ADJOIN answers mouse releases only; Space on it ends here.
+      if (code == BN_CLICKED && id != control_id::kAdjoinButton) {
+        form_.DeliverClick(id);
+        AfterEvent();
+      }
+      break;
+    case ControlKind::kCheckBox:
+      if (code == BN_CLICKED || code == BN_DOUBLECLICKED) {
+        form_.control(id).set_checked(SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED);
+      }
+      break;
+    case ControlKind::kImage:
+      if (code == STN_DBLCLK) {
+        form_.DeliverDoubleClick(id);
+        AfterEvent();
+      }
+      break;
+    case ControlKind::kLabel:
+    case ControlKind::kPanel:
+      break;
+  }
+}
+
+bool FormWindow::OnSetCursor(HWND over, int hit) {
+  if (platform_.busy()) {
+    SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    return true;
+  }
+  if (over != nullptr && over == children_[control_id::kTolvaLinkPic - 1] && hit == HTCLIENT) {
+    SetCursor(LoadCursorW(nullptr, IDC_HAND));
+    return true;
+  }
+  return false;
+}
+
+LRESULT CALLBACK FormWindow::AdjoinProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
+                                        UINT_PTR subclass_id, DWORD_PTR data) {
+  switch (message) {
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP: {
+      // The button lets go of the mouse and looks released before the handler runs.
+      const LRESULT result = DefSubclassProc(hwnd, message, wparam, lparam);
+      reinterpret_cast<FormWindow*>(data)->OnAdjoinMouseUp(message, lparam);
+      return result;
+    }
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(hwnd, &FormWindow::AdjoinProc, subclass_id);
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(hwnd, message, wparam, lparam);
+}
+
+void FormWindow::OnAdjoinMouseUp(UINT message, LPARAM lparam) {
+  const HWND button = children_[control_id::kAdjoinButton - 1];
+  if (button == nullptr) return;
+  const POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+  RECT client{};
+  GetClientRect(button, &client);
+  if (!PtInRect(&client, at)) return;  // released elsewhere after a press on the button
+  const MouseButton which = message == WM_LBUTTONUP   ? MouseButton::kLeft
+                            : message == WM_RBUTTONUP ? MouseButton::kRight
+                                                      : MouseButton::kMiddle;
+  form_.DeliverMouseUp(control_id::kAdjoinButton, which, at.x, at.y);
+  AfterEvent();
+}
+
+void FormWindow::AfterEvent() {
+  if (close_pending_ && hwnd_ != nullptr && !form_.handler_running()) {
+    close_pending_ = false;
+    PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+  }
+}
+
+bool FormWindow::PreTranslateMessage(const MSG& message) {
+  if (hwnd_ == nullptr || message.message != WM_KEYDOWN) return false;
+  if (message.hwnd != hwnd_ && !IsChild(hwnd_, message.hwnd)) return false;
+  switch (message.wParam) {
+    case VK_TAB: {
+      if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+      const bool backwards = GetKeyState(VK_SHIFT) < 0;
+      const HWND from = message.hwnd == hwnd_ ? nullptr : message.hwnd;
+      const HWND next = GetNextDlgTabItem(hwnd_, from, backwards ? TRUE : FALSE);
+      if (next != nullptr) SetFocus(next);
+      SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+      return true;
+    }
+    case VK_RETURN: {
+      // Enter presses the focused push button as Space does; OnCommand keeps ADJOIN out of it.
+      const ControlSpec* spec = SpecOf(message.hwnd);
+      if (spec == nullptr || spec->kind != ControlKind::kPushButton) return false;
+      SendMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(spec->id, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(message.hwnd));
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace quorvil

@@ -1,0 +1,75 @@
+#pragma once
+// The real main window: the window of kWindow and its 18 child controls of kControls, mirroring
+// TForm1's controls and turning window messages into TForm1's Deliver* calls.
+
+#include <windows.h>
+
+#include <array>
+
+#include "window/form.h"
+#include "window/platform_win.h"
+
+namespace quorvil {
+
+class FormWindow {
+ public:
+  FormWindow(TForm1& form, Win32Platform& platform, HINSTANCE instance);
+  FormWindow(const FormWindow&) = delete;
+  FormWindow& operator=(const FormWindow&) = delete;
+  ~FormWindow();
+
+  // Creates the window, hidden, with all its controls; the create event runs inside. False when
+  // Windows could not create it.
+  bool Create();
+  void Show(int show_command);
+  void Destroy();
+  HWND hwnd() const { return hwnd_; }
+
+  // Keyboard moves between the controls (Tab, Shift+Tab) and Enter on a focused push button.
+  // Dialog navigation is done here rather than by IsDialogMessage, whose default-button and
+  // mnemonic handling could press ADJOIN. True when the message is handled and must not be dispatched.
+  bool PreTranslateMessage(const MSG& message);
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  static LRESULT CALLBACK AdjoinProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
+                                     UINT_PTR subclass_id, DWORD_PTR data);
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
+
+  void OnCreate();
+  void CreateControls();
+  void CreateTooltips();
+  // Places every control and sets fonts and the logo for the current DPI.
+  void Layout();
+  void MakeFonts();
+  void MakeLogo();
+  void OnCommand(int id, int code, HWND control);
+  LRESULT OnControlColour(HDC dc, HWND control);
+  bool OnSetCursor(HWND over, int hit);
+  void OnAdjoinMouseUp(UINT message, LPARAM lparam);
+  // A close asked while a handler ran waits for the handler to end.
+  void AfterEvent();
+  void ReleaseResources();
+
+  int Scale(int pixels_at_96) const;
+  // The child window of control `id` (1 to 18) when `control` is it; else null.
+  const ControlSpec* SpecOf(HWND control) const;
+
+  TForm1& form_;
+  Win32Platform& platform_;
+  HINSTANCE instance_;
+  HWND hwnd_ = nullptr;
+  HWND tooltip_ = nullptr;
+  HWND last_focus_ = nullptr;
+  std::array<HWND, 18> children_{};
+  UINT dpi_ = 96;
+  HFONT font_ = nullptr;       // DEFAULT_CHARSET
+  HFONT font_ansi_ = nullptr;  // ANSI_CHARSET
+  HBRUSH ground_ = nullptr;
+  HBRUSH panel_ground_ = nullptr;
+  HBITMAP logo_source_ = nullptr;
+  HBITMAP logo_ = nullptr;
+  bool close_pending_ = false;
+};
+
+}  // namespace quorvil

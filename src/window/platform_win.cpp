@@ -1,0 +1,50 @@
+#include "window/platform_win.h"
+
+#include <shellapi.h>
+
+#include "host/dispatch_win.h"
+#include "window/controls.h"
+
+namespace quorvil {
+
+void Win32Platform::Box(const std::string& text, UINT icon) {
+  const HWND owner = main_window_ != nullptr && IsWindow(main_window_) ? main_window_ : nullptr;
+  MessageBoxW(owner, host::ToUtf16(text).c_str(), host::ToUtf16(kWindow.title).c_str(), MB_OK | icon);
+}
+
+void Win32Platform::ShowMessage(const std::string& text) { Box(text, 0); }
+
+void Win32Platform::ShowError(const std::string& text) { Box(text, MB_ICONSTOP); }
+
+void Win32Platform::Terminate() {
+  terminated_ = true;
+  PostQuitMessage(0);
+}
+
+void Win32Platform::OpenDocument(const std::string& document) {
+  ShellExecuteA(nullptr, nullptr, document.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+host::DispatchPtr Win32Platform::CreateObject(const std::string& prog_id) {
+  return host::CreateDispatchFromProgId(host::ToUtf16(prog_id));
+}
+
+void Win32Platform::SetBusy(bool busy) {
+  busy_ = busy;
+  if (busy) {
+    SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    return;
+  }
+  // Let the window under the pointer choose its own cursor again at once, not at the next move.
+  POINT at{};
+  GetCursorPos(&at);
+  const HWND under = WindowFromPoint(at);
+  if (under != nullptr && GetWindowThreadProcessId(under, nullptr) == GetCurrentThreadId()) {
+    const LRESULT hit = SendMessageW(under, WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y));
+    SendMessageW(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under), MAKELPARAM(hit, WM_MOUSEMOVE));
+  } else {
+    SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+  }
+}
+
+}  // namespace quorvil

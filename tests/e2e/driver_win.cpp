@@ -1,0 +1,918 @@
+// quorvil-driver: reads and presses Quorvil's windows from outside, for the Wine end-to-end tests.
+// Every command prints "key: value" lines (UTF-8) and exits 0 on success, 1 when a check fails or
+// what it waits for does not come, 2 on wrong use.
+//
+//   run-watch <exe> <timeout-ms>        starts <exe>, records every top-level window of it that
+//                                       becomes visible until it ends; prints them and its exit code
+//   wait-box <caption> <timeout-ms>     a message box (#32770) with that caption: text, icon, buttons,
+//                                       owner and whether the owner is enabled
+//   no-box <caption>                    fails if such a box is visible now
+//   click-ok <caption>                  presses the box's OK button (posted BM_CLICK)
+//   wait-gone <caption> <timeout-ms>    waits until no visible box has that caption
+//   wait-window <caption> <timeout-ms>  a visible top-level window with that caption
+//   get-text <id>                       the text of control <id> of the main window
+//   wait-text <id> <text> <timeout-ms>  waits until control <id> shows <text>
+//   get-check <id>                      checked, unchecked or indeterminate
+//   get-focus                           the control ID that has the keyboard focus (0: none)
+//   is-enabled                          whether the main window accepts input
+//   post-click <id>                     posted left press and release at the control's centre
+//   post-mouseup <id> left|right|middle posted button release at the control's centre
+//   post-key <id> space|return|tab      posted key press and release to the control
+//   post-close                          posted WM_CLOSE to the main window
+//   dump-window                         the main window and every child: id, class, text, rect in
+//                                       client coordinates, style bits
+//   check-layout [exe]                  compares the window with the program's control table at the
+//                                       driver's DPI; with the exe, also the logo's pixels at 96 dpi
+//   tab-walk                            presses Tab from the focused control round all tab stops
+//   check-hints                         hovers over every control and reads the hint that shows
+
+#include <windows.h>
+// The other Windows headers build on the types of windows.h.
+#include <commctrl.h>
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "resource_ids.h"
+#include "window/controls.h"
+#include "window/settings.h"
+
+namespace {
+
+using quorvil::ControlKind;
+using quorvil::ControlSpec;
+using quorvil::kControls;
+using quorvil::kWindow;
+
+constexpr DWORD kPollMs = 10;
+constexpr UINT kSendTimeoutMs = 2000;
+
+std::string Utf8(std::wstring_view text) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), length, nullptr, nullptr);
+  return out;
+}
+
+std::wstring Wide(std::string_view text) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, out.data(), length);
+  return out;
+}
+
+void Print(const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+std::string Hex(unsigned long value) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "0x%08lX", value);
+  return buf;
+}
+
+std::string ClassOf(HWND hwnd) {
+  wchar_t name[256] = {};
+  GetClassNameW(hwnd, name, 256);
+  return Utf8(name);
+}
+
+// Text through WM_GETTEXT, which crosses process boundaries; a hung window gives "".
+std::string TextOf(HWND hwnd) {
+  DWORD_PTR length = 0;
+  if (SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &length) == 0)
+    return {};
+  std::wstring text(length + 1, L'\0');
+  DWORD_PTR copied = 0;
+  SendMessageTimeoutW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                      kSendTimeoutMs, &copied);
+  text.resize(copied);
+  return Utf8(text);
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+bool SameClass(const std::string& a, const std::string& b) {
+  return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) == CSTR_EQUAL;
+}
+
+HWND FindVisible(const wchar_t* window_class, const std::wstring& caption) {
+  HWND found = nullptr;
+  while ((found = FindWindowExW(nullptr, found, window_class, caption.c_str())) != nullptr) {
+    if (IsWindowVisible(found)) return found;
+  }
+  return nullptr;
+}
+
+template <typename Probe>
+auto WaitFor(DWORD timeout_ms, Probe probe) -> decltype(probe()) {
+  const ULONGLONG end = GetTickCount64() + timeout_ms;
+  for (;;) {
+    if (auto result = probe()) return result;
+    if (GetTickCount64() >= end) return probe();
+    Sleep(kPollMs);
+  }
+}
+
+HWND MainWindow() { return FindWindowW(nullptr, Wide(kWindow.caption).c_str()); }
+
+HWND RequireMain() {
+  const HWND main = MainWindow();
+  if (main == nullptr) {
+    Print("error: no window captioned " + Quoted(std::string(kWindow.caption)));
+    std::exit(1);
+  }
+  return main;
+}
+
+HWND RequireControl(int id) {
+  const HWND control = GetDlgItem(RequireMain(), id);
+  if (control == nullptr) {
+    Print("error: no control " + std::to_string(id));
+    std::exit(1);
+  }
+  return control;
+}
+
+int ParseInt(const wchar_t* text) { return static_cast<int>(std::wcstol(text, nullptr, 10)); }
+
+RECT ClientRectOf(HWND control, HWND parent) {
+  RECT rect{};
+  GetWindowRect(control, &rect);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+LPARAM CentreOf(HWND control) {
+  RECT rect{};
+  GetClientRect(control, &rect);
+  return MAKELPARAM(rect.right / 2, rect.bottom / 2);
+}
+
+std::string RectText(const RECT& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + "x" +
+         std::to_string(r.bottom - r.top);
+}
+
+UINT DriverDpi() {
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return static_cast<UINT>(dpi);
+}
+
+int Scaled(int v, UINT dpi) { return MulDiv(v, static_cast<int>(dpi), kWindow.layout_dpi); }
+
+// ----------------------------------------------------------------------------------------------
+// Checks
+
+class Checks {
+ public:
+  void Expect(bool ok, const std::string& what, const std::string& detail = "") {
+    Print(std::string(ok ? "ok: " : "FAIL: ") + what + (detail.empty() ? "" : " (" + detail + ")"));
+    if (!ok) ++failures_;
+  }
+  template <typename T>
+  void Equal(const T& expected, const T& actual, const std::string& what) {
+    Expect(expected == actual, what);
+    if (!(expected == actual)) Print("  expected " + Show(expected) + ", got " + Show(actual));
+  }
+  int Finish() const {
+    Print("failures: " + std::to_string(failures_));
+    return failures_ == 0 ? 0 : 1;
+  }
+
+ private:
+  static std::string Show(const std::string& v) { return Quoted(v); }
+  static std::string Show(long v) { return std::to_string(v); }
+  static std::string Show(int v) { return std::to_string(v); }
+  static std::string Show(bool v) { return v ? "true" : "false"; }
+  static std::string Show(const std::vector<int>& v) {
+    std::string out;
+    for (int i : v) out += (out.empty() ? "" : " ") + std::to_string(i);
+    return "[" + out + "]";
+  }
+  int failures_ = 0;
+};
+
+// ----------------------------------------------------------------------------------------------
+// run-watch
+
+struct Seen {
+  std::string window_class;
+  std::string title;
+  bool visible = false;
+};
+
+std::map<HWND, Seen>* g_seen = nullptr;
+DWORD g_watched_pid = 0;
+
+void Record(HWND hwnd) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid != g_watched_pid || GetAncestor(hwnd, GA_PARENT) != GetDesktopWindow()) return;
+  Seen& seen = (*g_seen)[hwnd];
+  if (seen.window_class.empty()) seen.window_class = ClassOf(hwnd);
+  const std::string title = TextOf(hwnd);
+  if (!title.empty()) seen.title = title;
+  if (IsWindowVisible(hwnd)) seen.visible = true;
+}
+
+BOOL CALLBACK RecordEach(HWND hwnd, LPARAM) {
+  Record(hwnd);
+  return TRUE;
+}
+
+void CALLBACK OnShow(HWINEVENTHOOK, DWORD, HWND hwnd, LONG object, LONG child, DWORD, DWORD) {
+  if (hwnd != nullptr && object == OBJID_WINDOW && child == CHILDID_SELF) Record(hwnd);
+}
+
+std::wstring WindowsPath(std::wstring path) {
+  if (!path.empty() && path[0] == L'/') {
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    path = L"Z:" + path;
+  }
+  return path;
+}
+
+int RunWatch(const std::wstring& exe, DWORD timeout_ms) {
+  const std::wstring path = WindowsPath(exe);
+  std::wstring command_line = L"\"" + path + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(path.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    Print("error: cannot start " + Utf8(path) + ": " + std::to_string(GetLastError()));
+    return 1;
+  }
+  std::map<HWND, Seen> seen;
+  g_seen = &seen;
+  g_watched_pid = process.dwProcessId;
+  // Catches windows shown and hidden between two polls; polling covers a hook that misses.
+  const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_SHOW, nullptr, &OnShow,
+                                             process.dwProcessId, 0, WINEVENT_OUTOFCONTEXT);
+  Print("started: " + std::to_string(process.dwProcessId));
+  const ULONGLONG end = GetTickCount64() + timeout_ms;
+  bool ended = false;
+  while (!ended && GetTickCount64() < end) {
+    EnumWindows(&RecordEach, 0);
+    const DWORD wait = MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, kPollMs, QS_ALLINPUT);
+    if (wait == WAIT_OBJECT_0) ended = true;
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  }
+  if (hook != nullptr) UnhookWinEvent(hook);
+  int shown = 0;
+  for (const auto& [hwnd, window] : seen) {
+    if (window.visible) ++shown;
+    Print(std::string(window.visible ? "shown: " : "hidden: ") + window.window_class + " " +
+          Quoted(window.title));
+  }
+  Print("shown-count: " + std::to_string(shown));
+  if (!ended) {
+    Print("exit: timeout");
+    TerminateProcess(process.hProcess, 255);
+    return 1;
+  }
+  DWORD code = 0;
+  GetExitCodeProcess(process.hProcess, &code);
+  Print("exit: " + std::to_string(code));
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return 0;
+}
+
+// ----------------------------------------------------------------------------------------------
+// Message boxes
+
+struct BoxParts {
+  std::vector<std::string> texts;
+  std::vector<std::string> buttons;
+  bool icon = false;
+};
+
+BOOL CALLBACK CollectBoxPart(HWND child, LPARAM data) {
+  auto& parts = *reinterpret_cast<BoxParts*>(data);
+  const std::string window_class = ClassOf(child);
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE));
+  if (SameClass(window_class, "Button")) {
+    if (IsWindowVisible(child)) parts.buttons.push_back(TextOf(child));
+  } else if (SameClass(window_class, "Static")) {
+    if ((style & SS_TYPEMASK) == SS_ICON) {
+      DWORD_PTR icon = 0;
+      SendMessageTimeoutW(child, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &icon);
+      if (IsWindowVisible(child) && icon != 0) parts.icon = true;
+    } else {
+      const std::string text = TextOf(child);
+      if (!text.empty() && IsWindowVisible(child)) parts.texts.push_back(text);
+    }
+  }
+  return TRUE;
+}
+
+int WaitBox(const std::wstring& caption, DWORD timeout_ms) {
+  const HWND box = WaitFor(timeout_ms, [&] { return FindVisible(L"#32770", caption); });
+  if (box == nullptr) {
+    Print("box: none");
+    return 1;
+  }
+  BoxParts parts;
+  EnumChildWindows(box, &CollectBoxPart, reinterpret_cast<LPARAM>(&parts));
+  std::string text;
+  for (const std::string& t : parts.texts) text += (text.empty() ? "" : " | ") + t;
+  std::string buttons;
+  for (const std::string& b : parts.buttons) buttons += (buttons.empty() ? "" : " ") + b;
+  const HWND owner = GetWindow(box, GW_OWNER);
+  Print("box: found");
+  Print("caption: " + TextOf(box));
+  Print("text: " + text);
+  Print(std::string("icon: ") + (parts.icon ? "present" : "none"));
+  Print("buttons: " + buttons);
+  Print("owner: " + (owner != nullptr ? TextOf(owner) : std::string("(none)")));
+  if (owner != nullptr) Print(std::string("owner-enabled: ") + (IsWindowEnabled(owner) ? "yes" : "no"));
+  return 0;
+}
+
+int ClickOk(const std::wstring& caption) {
+  const HWND box = FindVisible(L"#32770", caption);
+  const HWND ok = box != nullptr ? GetDlgItem(box, IDOK) : nullptr;
+  if (ok == nullptr) {
+    Print("clicked: none");
+    return 1;
+  }
+  const std::string text = TextOf(ok);
+  PostMessageW(ok, BM_CLICK, 0, 0);
+  Print("clicked: " + text);
+  return 0;
+}
+
+// ----------------------------------------------------------------------------------------------
+// The main window
+
+std::string StyleNames(DWORD style, const std::string& window_class) {
+  std::string names;
+  auto add = [&](bool on, const char* name) {
+    if (on) names += (names.empty() ? "" : "|") + std::string(name);
+  };
+  add(style & WS_VISIBLE, "VISIBLE");
+  add(style & WS_DISABLED, "DISABLED");
+  add(style & WS_TABSTOP, "TABSTOP");
+  add(style & WS_BORDER, "BORDER");
+  if (SameClass(window_class, "Static")) {
+    const DWORD type = style & SS_TYPEMASK;
+    add(type == SS_LEFT, "SS_LEFT");
+    add(type == SS_LEFTNOWORDWRAP, "SS_LEFTNOWORDWRAP");
+    add(type == SS_BITMAP, "SS_BITMAP");
+    add(type == SS_ICON, "SS_ICON");
+    add(style & SS_NOTIFY, "SS_NOTIFY");
+    add(style & SS_CENTERIMAGE, "SS_CENTERIMAGE");
+    add(style & SS_NOPREFIX, "SS_NOPREFIX");
+  } else if (SameClass(window_class, "Button")) {
+    const DWORD type = style & BS_TYPEMASK;
+    add(type == BS_PUSHBUTTON, "BS_PUSHBUTTON");
+    add(type == BS_DEFPUSHBUTTON, "BS_DEFPUSHBUTTON");
+    add(type == BS_AUTOCHECKBOX, "BS_AUTOCHECKBOX");
+    add(type == BS_OWNERDRAW, "BS_OWNERDRAW");
+  }
+  return names;
+}
+
+std::vector<HWND> ChildrenInZOrder(HWND main) {
+  std::vector<HWND> children;
+  for (HWND child = GetWindow(main, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    children.push_back(child);
+  }
+  return children;
+}
+
+int DumpWindow() {
+  const HWND main = RequireMain();
+  RECT outer{};
+  GetWindowRect(main, &outer);
+  RECT client{};
+  GetClientRect(main, &client);
+  Print("window: class=" + ClassOf(main) + " text=" + Quoted(TextOf(main)) + " rect=" + RectText(outer) +
+        " client=" + std::to_string(client.right) + "x" + std::to_string(client.bottom) +
+        " style=" + Hex(static_cast<DWORD>(GetWindowLongPtrW(main, GWL_STYLE))) +
+        " exstyle=" + Hex(static_cast<DWORD>(GetWindowLongPtrW(main, GWL_EXSTYLE))) +
+        " dpi=" + std::to_string(DriverDpi()));
+  for (HWND child : ChildrenInZOrder(main)) {
+    const std::string window_class = ClassOf(child);
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE));
+    std::string line = "control: id=" + std::to_string(GetDlgCtrlID(child)) + " class=" + window_class +
+                       " text=" + Quoted(TextOf(child)) + " rect=" + RectText(ClientRectOf(child, main)) +
+                       " style=" + Hex(style) + " " + StyleNames(style, window_class);
+    if (SameClass(window_class, "Button") && (style & BS_TYPEMASK) == BS_AUTOCHECKBOX) {
+      line += SendMessageW(child, BM_GETCHECK, 0, 0) == BST_CHECKED ? " checked" : " unchecked";
+    }
+    Print(line);
+  }
+  return 0;
+}
+
+std::vector<int> ExpectedTabOrder() {
+  std::vector<const ControlSpec*> stops;
+  for (const ControlSpec& spec : kControls) {
+    if (spec.tab_order >= 0) stops.push_back(&spec);
+  }
+  std::sort(stops.begin(), stops.end(),
+            [](const ControlSpec* a, const ControlSpec* b) { return a->tab_order < b->tab_order; });
+  std::vector<int> ids;
+  for (const ControlSpec* spec : stops) ids.push_back(spec->id);
+  return ids;
+}
+
+COLORREF ToColorRef(quorvil::Rgb c) { return RGB(c.r, c.g, c.b); }
+
+// A copy of part of the screen, one COLORREF-ordered pixel per entry.
+class ScreenShot {
+ public:
+  ScreenShot(const RECT& area)
+      : area_(area), width_(area.right - area.left), height_(area.bottom - area.top) {
+    pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+    const HDC screen = GetDC(nullptr);
+    const HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = width_;
+    format.bmiHeader.biHeight = -height_;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(screen, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width_, height_, screen, area.left, area.top, SRCCOPY);
+    GdiFlush();
+    const auto* quads = static_cast<const RGBQUAD*>(bits);
+    for (std::size_t i = 0; i < pixels_.size(); ++i) {
+      pixels_[i] = RGB(quads[i].rgbRed, quads[i].rgbGreen, quads[i].rgbBlue);
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+  }
+  // x and y relative to the area.
+  COLORREF At(int x, int y) const {
+    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                   static_cast<std::size_t>(x)];
+  }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+ private:
+  RECT area_;
+  int width_;
+  int height_;
+  std::vector<COLORREF> pixels_;
+};
+
+std::string ColourText(COLORREF c) {
+  return "RGB(" + std::to_string(GetRValue(c)) + "," + std::to_string(GetGValue(c)) + "," +
+         std::to_string(GetBValue(c)) + ")";
+}
+
+// The logo as the program's resources hold it, read from the exe without running it.
+std::vector<COLORREF> LogoFromExe(const std::wstring& exe, int& width, int& height) {
+  std::vector<COLORREF> pixels;
+  const HMODULE module = LoadLibraryExW(WindowsPath(exe).c_str(), nullptr,
+                                        LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  if (module == nullptr) return pixels;
+  const auto bitmap = static_cast<HBITMAP>(
+      LoadImageW(module, MAKEINTRESOURCEW(IDB_LOGO), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  if (bitmap != nullptr) {
+    BITMAP info{};
+    GetObjectW(bitmap, sizeof info, &info);
+    width = info.bmWidth;
+    height = info.bmHeight;
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = width;
+    format.bmiHeader.biHeight = -height;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    std::vector<RGBQUAD> quads(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const HDC screen = GetDC(nullptr);
+    GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), quads.data(), &format, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    for (const RGBQUAD& q : quads) pixels.push_back(RGB(q.rgbRed, q.rgbGreen, q.rgbBlue));
+    DeleteObject(bitmap);
+  }
+  FreeLibrary(module);
+  return pixels;
+}
+
+struct IconEntry {
+  int width = 0;
+  int height = 0;
+  int colours = 0;
+  int bits = 0;
+};
+
+// The first image of the program's icon, as its group resource describes it.
+IconEntry IconFromExe(const std::wstring& exe) {
+  IconEntry entry;
+  const HMODULE module = LoadLibraryExW(WindowsPath(exe).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (module == nullptr) return entry;
+  const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(IDI_QUORVIL), RT_GROUP_ICON);
+  const HGLOBAL loaded = found != nullptr ? LoadResource(module, found) : nullptr;
+  const auto* bytes = loaded != nullptr ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
+  // GRPICONDIR: reserved, type, count (3 WORDs), then 14-byte entries.
+  if (bytes != nullptr && SizeofResource(module, found) >= 6 + 14 && bytes[4] >= 1) {
+    const BYTE* first = bytes + 6;
+    entry.width = first[0] == 0 ? 256 : first[0];
+    entry.height = first[1] == 0 ? 256 : first[1];
+    entry.colours = first[2];
+    entry.bits = first[6] | (first[7] << 8);
+  }
+  FreeLibrary(module);
+  return entry;
+}
+
+int CheckLayout(const std::wstring& exe) {
+  Checks checks;
+  const HWND main = RequireMain();
+  const UINT dpi = DriverDpi();
+  Print("dpi: " + std::to_string(dpi));
+
+  // The window itself.
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(main, GWL_STYLE));
+  const auto exstyle = static_cast<DWORD>(GetWindowLongPtrW(main, GWL_EXSTYLE));
+  checks.Equal(std::string(kWindow.caption), TextOf(main), "window caption");
+  checks.Expect((style & WS_OVERLAPPEDWINDOW) == WS_OVERLAPPEDWINDOW, "overlapped sizeable window",
+                "caption, system menu, sizing frame, minimise, maximise");
+  checks.Expect((style & WS_VISIBLE) != 0, "window visible");
+  checks.Expect((exstyle & WS_EX_TOPMOST) == 0, "window not topmost");
+  checks.Expect(GetMenu(main) == nullptr, "window has no menu");
+  // Another process cannot read the window's class or icons under Wine; the exe's icon it can.
+  if (!exe.empty()) {
+    const IconEntry icon = IconFromExe(exe);
+    checks.Equal(std::string("32x32 16 colours 4 bits"),
+                 std::to_string(icon.width) + "x" + std::to_string(icon.height) + " " +
+                     std::to_string(icon.colours) + " colours " + std::to_string(icon.bits) + " bits",
+                 "the program's icon");
+  }
+  RECT outer{};
+  GetWindowRect(main, &outer);
+  checks.Equal(static_cast<long>(Scaled(kWindow.left, dpi)), outer.left, "window left");
+  checks.Equal(static_cast<long>(Scaled(kWindow.top, dpi)), outer.top, "window top");
+  RECT frame96{0, 0, 0, 0};
+  RECT frame{0, 0, 0, 0};
+  AdjustWindowRectExForDpi(&frame96, style & ~WS_VISIBLE, FALSE, exstyle, 96);
+  AdjustWindowRectExForDpi(&frame, style & ~WS_VISIBLE, FALSE, exstyle, dpi);
+  const long frame_w96 = frame96.right - frame96.left;
+  const long frame_h96 = frame96.bottom - frame96.top;
+  const long expected_w = Scaled(kWindow.outer_width - frame_w96, dpi) + (frame.right - frame.left);
+  const long expected_h = Scaled(kWindow.outer_height - frame_h96, dpi) + (frame.bottom - frame.top);
+  checks.Equal(expected_w, outer.right - outer.left, "window outer width");
+  checks.Equal(expected_h, outer.bottom - outer.top, "window outer height");
+
+  // The controls, one by one.
+  std::vector<HWND> children = ChildrenInZOrder(main);
+  checks.Equal(static_cast<int>(kControls.size()), static_cast<int>(children.size()),
+               "number of child windows");
+  for (const ControlSpec& spec : kControls) {
+    const std::string name = std::string(spec.name) + " (" + std::to_string(spec.id) + ")";
+    const HWND child = GetDlgItem(main, spec.id);
+    checks.Expect(child != nullptr, name + " exists");
+    if (child == nullptr) continue;
+    const bool is_button = spec.kind == ControlKind::kPushButton || spec.kind == ControlKind::kCheckBox;
+    const std::string window_class = ClassOf(child);
+    checks.Expect(SameClass(window_class, is_button ? "Button" : "Static"), name + " class", window_class);
+    checks.Equal(std::string(spec.caption), TextOf(child), name + " text");
+    const RECT rect = ClientRectOf(child, main);
+    const RECT expected{Scaled(spec.left, dpi), Scaled(spec.top, dpi),
+                        Scaled(spec.left, dpi) + Scaled(spec.width, dpi),
+                        Scaled(spec.top, dpi) + Scaled(spec.height, dpi)};
+    checks.Equal(RectText(expected), RectText(rect), name + " position and size");
+    const auto child_style = static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE));
+    checks.Equal(spec.tab_order >= 0, (child_style & WS_TABSTOP) != 0, name + " tab stop");
+    switch (spec.kind) {
+      case ControlKind::kImage:
+        checks.Expect((child_style & SS_TYPEMASK) == SS_BITMAP && (child_style & SS_NOTIFY) != 0,
+                      name + " is a notifying bitmap");
+        break;
+      case ControlKind::kLabel:
+        checks.Expect(
+            ((child_style & SS_TYPEMASK) == SS_LEFT || (child_style & SS_TYPEMASK) == SS_LEFTNOWORDWRAP) &&
+                (child_style & SS_NOTIFY) == 0,
+            name + " is a left-aligned text that ignores clicks");
+        break;
+      case ControlKind::kPanel:
+        checks.Expect((child_style & SS_TYPEMASK) == SS_LEFT && (child_style & SS_CENTERIMAGE) != 0 &&
+                          (child_style & WS_BORDER) != 0,
+                      name + " is a bordered, left-aligned, vertically centred text");
+        break;
+      case ControlKind::kPushButton:
+        checks.Expect((child_style & BS_TYPEMASK) == BS_PUSHBUTTON, name + " is a plain push button");
+        break;
+      case ControlKind::kCheckBox:
+        checks.Expect((child_style & BS_TYPEMASK) == BS_AUTOCHECKBOX, name + " is an automatic check box");
+        checks.Equal(static_cast<long>(quorvil::InitiallyChecked(spec) ? BST_CHECKED : BST_UNCHECKED),
+                     static_cast<long>(SendMessageW(child, BM_GETCHECK, 0, 0)), name + " ticked at start");
+        break;
+    }
+  }
+
+  // Tab stops come first in z-order, in tab order; the rest follow in the order of creation.
+  std::vector<int> expected_z = ExpectedTabOrder();
+  for (const ControlSpec& spec : kControls) {
+    if (spec.tab_order < 0) expected_z.push_back(spec.id);
+  }
+  std::vector<int> z;
+  for (HWND child : children) z.push_back(GetDlgCtrlID(child));
+  checks.Equal(expected_z, z, "z-order of the children");
+
+  // What is on the screen: the maroon ground everywhere outside the controls, labels in their colour
+  // on that ground, panels white inside a black line.
+  RECT client{};
+  GetClientRect(main, &client);
+  MapWindowPoints(main, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  const ScreenShot shot(client);
+  const COLORREF ground = ToColorRef(kWindow.background);
+  std::vector<RECT> rects;
+  for (HWND child : children) rects.push_back(ClientRectOf(child, main));
+  long off_ground = 0;
+  for (int y = 0; y < shot.height(); ++y) {
+    for (int x = 0; x < shot.width(); ++x) {
+      const POINT p{x, y};
+      const bool covered =
+          std::any_of(rects.begin(), rects.end(), [&](const RECT& r) { return PtInRect(&r, p); });
+      if (!covered && shot.At(x, y) != ground) ++off_ground;
+    }
+  }
+  checks.Equal(0L, off_ground, "pixels outside the controls that are not the maroon ground");
+  for (const ControlSpec& spec : kControls) {
+    const RECT r = ClientRectOf(GetDlgItem(main, spec.id), main);
+    const std::string name = std::string(spec.name);
+    if (spec.kind == ControlKind::kLabel) {
+      const COLORREF ink = spec.font_color ? ToColorRef(*spec.font_color) : GetSysColor(COLOR_WINDOWTEXT);
+      long inked = 0;
+      long other = 0;
+      for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+          const COLORREF c = shot.At(x, y);
+          if (c == ink) ++inked;
+          if (c != ink && c != ground) ++other;
+        }
+      }
+      checks.Expect(inked > 0, name + " text drawn in " + ColourText(ink), std::to_string(inked) + " pixels");
+      const long area = (r.right - r.left) * (r.bottom - r.top);
+      checks.Expect(other * 4 < area, name + " drawn on the maroon ground",
+                    std::to_string(other) + " of " + std::to_string(area) + " pixels are neither");
+    } else if (spec.kind == ControlKind::kPanel) {
+      checks.Equal(ColourText(RGB(0, 0, 0)), ColourText(shot.At(r.left, r.top)), name + " border, top left");
+      checks.Equal(ColourText(RGB(0, 0, 0)), ColourText(shot.At(r.right - 1, r.bottom - 1)),
+                   name + " border, bottom right");
+      checks.Equal(ColourText(RGB(255, 255, 255)), ColourText(shot.At(r.left + 2, r.top + 2)),
+                   name + " ground inside");
+    } else if (spec.kind == ControlKind::kImage && !exe.empty() && dpi == 96) {
+      int width = 0;
+      int height = 0;
+      const std::vector<COLORREF> logo = LogoFromExe(exe, width, height);
+      checks.Expect(!logo.empty(), "logo read from the program's resources");
+      if (logo.empty()) continue;
+      checks.Equal(RectText(RECT{0, 0, width, height}),
+                   RectText(RECT{0, 0, r.right - r.left, r.bottom - r.top}),
+                   name + " at the bitmap's natural size");
+      long differ = 0;
+      for (int y = 0; y < std::min<int>(height, r.bottom - r.top); ++y) {
+        for (int x = 0; x < std::min<int>(width, r.right - r.left); ++x) {
+          if (shot.At(r.left + x, r.top + y) != logo[static_cast<std::size_t>(y * width + x)]) ++differ;
+        }
+      }
+      checks.Equal(0L, differ, name + " pixels that differ from the logo bitmap");
+    }
+  }
+
+  // Hints: one tool for the logo and for each button, no more.
+  HWND tooltip = nullptr;
+  DWORD main_pid = 0;
+  GetWindowThreadProcessId(main, &main_pid);
+  while ((tooltip = FindWindowExW(nullptr, tooltip, TOOLTIPS_CLASSW, nullptr)) != nullptr) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(tooltip, &pid);
+    if (pid == main_pid && GetWindow(tooltip, GW_OWNER) == main) break;
+  }
+  checks.Expect(tooltip != nullptr, "a tooltip control owned by the window");
+  if (tooltip != nullptr) {
+    int hinted = 0;
+    for (const ControlSpec& spec : kControls) {
+      if (!spec.hint.empty() && (spec.kind == ControlKind::kImage || spec.kind == ControlKind::kPushButton))
+        ++hinted;
+    }
+    checks.Equal(hinted, static_cast<int>(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0)), "number of hints");
+  }
+  return checks.Finish();
+}
+
+// ----------------------------------------------------------------------------------------------
+// Keyboard, mouse and focus
+
+int FocusedId(HWND main) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &info) || info.hwndFocus == nullptr)
+    return 0;
+  return IsChild(main, info.hwndFocus) ? GetDlgCtrlID(info.hwndFocus) : 0;
+}
+
+void PostKey(HWND target, UINT key) {
+  const UINT scan = MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
+  const auto down = static_cast<LPARAM>(1 | (scan << 16));
+  const auto up = static_cast<LPARAM>(static_cast<LONG_PTR>(1 | (scan << 16) | (1u << 30) | (1u << 31)));
+  PostMessageW(target, WM_KEYDOWN, key, down);
+  PostMessageW(target, WM_KEYUP, key, up);
+}
+
+int TabWalk() {
+  Checks checks;
+  const HWND main = RequireMain();
+  const std::vector<int> stops = ExpectedTabOrder();
+  int focus = WaitFor(2000, [&] { return FocusedId(main); });
+  Print("focus: " + std::to_string(focus));
+  checks.Equal(stops.front(), focus, "first tab stop has the focus when the window opens");
+  std::vector<int> walked{focus};
+  for (std::size_t i = 0; i < stops.size() && focus != 0; ++i) {
+    const int from = focus;
+    PostKey(GetDlgItem(main, from), VK_TAB);
+    focus = WaitFor(2000, [&] {
+      const int now = FocusedId(main);
+      return now != from ? now : 0;
+    });
+    walked.push_back(focus);
+  }
+  std::vector<int> expected = stops;
+  expected.push_back(stops.front());
+  checks.Equal(expected, walked, "Tab goes round the tab stops in tab order");
+  return checks.Finish();
+}
+
+HWND VisibleTooltipOf(DWORD pid) {
+  HWND tooltip = nullptr;
+  while ((tooltip = FindWindowExW(nullptr, tooltip, TOOLTIPS_CLASSW, nullptr)) != nullptr) {
+    DWORD owner_pid = 0;
+    GetWindowThreadProcessId(tooltip, &owner_pid);
+    if (owner_pid == pid && IsWindowVisible(tooltip)) return tooltip;
+  }
+  return nullptr;
+}
+
+int CheckHints() {
+  Checks checks;
+  const HWND main = RequireMain();
+  DWORD pid = 0;
+  GetWindowThreadProcessId(main, &pid);
+  RECT client{};
+  GetClientRect(main, &client);
+  MapWindowPoints(main, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  for (const ControlSpec& spec : kControls) {
+    const bool should_hint =
+        !spec.hint.empty() && (spec.kind == ControlKind::kImage || spec.kind == ControlKind::kPushButton);
+    // Only the hinted controls and one of each other kind: each miss costs the tooltip's delay.
+    if (!should_hint && spec.id != quorvil::control_id::kStayText &&
+        spec.id != quorvil::control_id::kStayBox && spec.id != quorvil::control_id::kCSCBox) {
+      continue;
+    }
+    // Away from every control first, so the hint of the one before is gone.
+    SetCursorPos(client.left + 2, client.top + 2);
+    WaitFor(3000, [&] { return VisibleTooltipOf(pid) == nullptr; });
+    RECT r{};
+    GetWindowRect(GetDlgItem(main, spec.id), &r);
+    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    Sleep(50);
+    SetCursorPos((r.left + r.right) / 2 + 1, (r.top + r.bottom) / 2);
+    const HWND tip = WaitFor(should_hint ? 4000 : 1500, [&] { return VisibleTooltipOf(pid); });
+    const std::string text = tip != nullptr ? TextOf(tip) : std::string();
+    Print("hint " + std::string(spec.name) + ": " + (tip != nullptr ? Quoted(text) : "(none)"));
+    if (should_hint) {
+      checks.Equal(std::string(spec.hint), text, std::string(spec.name) + " hint");
+    } else {
+      checks.Expect(tip == nullptr, std::string(spec.name) + " shows no hint");
+    }
+  }
+  SetCursorPos(client.left + 2, client.top + 2);
+  return checks.Finish();
+}
+
+int Usage() {
+  Print("usage: quorvil-driver <command> [arguments]; see the top of tests/e2e/driver_win.cpp");
+  return 2;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  SetProcessDPIAware();
+  if (argc < 2) return Usage();
+  const std::wstring command = argv[1];
+  auto arg = [&](int i) { return i < argc ? std::wstring(argv[i]) : std::wstring(); };
+  auto need = [&](int n) { return argc >= 2 + n; };
+
+  if (command == L"run-watch" && need(2)) return RunWatch(arg(2), static_cast<DWORD>(ParseInt(argv[3])));
+  if (command == L"wait-box" && need(2)) return WaitBox(arg(2), static_cast<DWORD>(ParseInt(argv[3])));
+  if (command == L"click-ok" && need(1)) return ClickOk(arg(2));
+  if (command == L"no-box" && need(1)) {
+    const bool none = FindVisible(L"#32770", arg(2)) == nullptr;
+    Print(std::string("box: ") + (none ? "none" : "found"));
+    return none ? 0 : 1;
+  }
+  if (command == L"wait-gone" && need(2)) {
+    const bool gone = WaitFor(static_cast<DWORD>(ParseInt(argv[3])),
+                              [&] { return FindVisible(L"#32770", arg(2)) == nullptr; });
+    Print(std::string("box: ") + (gone ? "gone" : "still there"));
+    return gone ? 0 : 1;
+  }
+  if (command == L"wait-window" && need(2)) {
+    const HWND window =
+        WaitFor(static_cast<DWORD>(ParseInt(argv[3])), [&] { return FindVisible(nullptr, arg(2)); });
+    if (window == nullptr) {
+      Print("window: none");
+      return 1;
+    }
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    Print("window: found");
+    Print("class: " + ClassOf(window));
+    Print("rect: " + RectText(rect));
+    return 0;
+  }
+  if (command == L"get-text" && need(1)) {
+    Print("text: " + TextOf(RequireControl(ParseInt(argv[2]))));
+    return 0;
+  }
+  if (command == L"wait-text" && need(3)) {
+    const HWND control = RequireControl(ParseInt(argv[2]));
+    const std::string wanted = Utf8(arg(3));
+    const bool shown =
+        WaitFor(static_cast<DWORD>(ParseInt(argv[4])), [&] { return TextOf(control) == wanted; });
+    Print("text: " + TextOf(control));
+    return shown ? 0 : 1;
+  }
+  if (command == L"get-check" && need(1)) {
+    const LRESULT state = SendMessageW(RequireControl(ParseInt(argv[2])), BM_GETCHECK, 0, 0);
+    Print(std::string("check: ") + (state == BST_CHECKED     ? "checked"
+                                    : state == BST_UNCHECKED ? "unchecked"
+                                                             : "indeterminate"));
+    return 0;
+  }
+  if (command == L"get-focus") {
+    Print("focus: " + std::to_string(FocusedId(RequireMain())));
+    return 0;
+  }
+  if (command == L"is-enabled") {
+    Print(std::string("enabled: ") + (IsWindowEnabled(RequireMain()) ? "yes" : "no"));
+    return 0;
+  }
+  if (command == L"post-click" && need(1)) {
+    const HWND control = RequireControl(ParseInt(argv[2]));
+    PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, CentreOf(control));
+    PostMessageW(control, WM_LBUTTONUP, 0, CentreOf(control));
+    Print("posted: click");
+    return 0;
+  }
+  if (command == L"post-mouseup" && need(2)) {
+    const HWND control = RequireControl(ParseInt(argv[2]));
+    const std::wstring which = arg(3);
+    const UINT message = which == L"left"     ? WM_LBUTTONUP
+                         : which == L"right"  ? WM_RBUTTONUP
+                         : which == L"middle" ? WM_MBUTTONUP
+                                              : 0;
+    if (message == 0) return Usage();
+    PostMessageW(control, message, 0, CentreOf(control));
+    Print("posted: " + Utf8(which) + " button up");
+    return 0;
+  }
+  if (command == L"post-key" && need(2)) {
+    const HWND control = RequireControl(ParseInt(argv[2]));
+    const std::wstring key = arg(3);
+    const UINT vk = key == L"space" ? VK_SPACE : key == L"return" ? VK_RETURN : key == L"tab" ? VK_TAB : 0;
+    if (vk == 0) return Usage();
+    PostKey(control, vk);
+    Print("posted: " + Utf8(key));
+    return 0;
+  }
+  if (command == L"post-close") {
+    PostMessageW(RequireMain(), WM_CLOSE, 0, 0);
+    Print("posted: close");
+    return 0;
+  }
+  if (command == L"dump-window") return DumpWindow();
+  if (command == L"check-layout") return CheckLayout(arg(2));
+  if (command == L"tab-walk") return TabWalk();
+  if (command == L"check-hints") return CheckHints();
+  return Usage();
+}

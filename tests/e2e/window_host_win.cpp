@@ -1,0 +1,68 @@
+// The window test's host: Quorvil's real window, built from the same code as quorvil.exe, but with
+// the start-up refusal held back (its message is not shown and it does not end the program), so the
+// window comes up without an editor and a driver can read it and press it from outside. After
+// start-up every message and error report shows its real box.
+
+#include <windows.h>
+// The other Windows headers build on the types of windows.h.
+#include <commctrl.h>
+#include <objbase.h>
+
+#include <string>
+
+#include "link/link_state.h"
+#include "window/form.h"
+#include "window/form_win.h"
+#include "window/platform_win.h"
+
+namespace {
+
+class WindowTestPlatform : public quorvil::Win32Platform {
+ public:
+  void ShowMessage(const std::string& text) override {
+    if (starting_) {
+      OutputDebugStringA(("quorvil-window-host: held back at start-up: " + text + "\n").c_str());
+      return;
+    }
+    Win32Platform::ShowMessage(text);
+  }
+  void Terminate() override {
+    if (!starting_) Win32Platform::Terminate();
+  }
+  void StartUpDone() { starting_ = false; }
+
+ private:
+  bool starting_ = true;
+};
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_line*/, int show_command) {
+  if (!IsProcessDPIAware()) SetProcessDPIAware();
+  const HRESULT com = CoInitialize(nullptr);
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
+
+  int exit_code = 1;
+  {
+    quorvil::LinkState link;
+    WindowTestPlatform platform;
+    quorvil::TForm1 form(platform, link);
+    quorvil::FormWindow window(form, platform, instance);
+    if (window.Create()) {
+      platform.StartUpDone();
+      window.Show(show_command);
+      MSG message{};
+      while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (window.PreTranslateMessage(message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+      }
+      exit_code = static_cast<int>(message.wParam);
+    }
+    window.Destroy();
+    link.Release();
+  }
+  if (SUCCEEDED(com)) CoUninitialize();
+  return exit_code;
+}
