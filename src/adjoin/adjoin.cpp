@@ -132,7 +132,7 @@ bool TForm1::RunTrial(bool reversed, std::int32_t k) {
     double y = 0.0;
     double z = 0.0;
     link_.VertexIndex = host::ToInt32(jed::GetVertex(link_.StaySurface, i), "GetVertex");
-    jed::GetVertex(link_.StaySector, ByRef(link_.VertexIndex), ByRef(x), ByRef(y), ByRef(z));
+    ReadSectorVertex(link_.StaySector, x, y, z);
     std::int32_t j = 0;
     if (reversed) {
       j = n - 1 - i - k;

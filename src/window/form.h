@@ -111,6 +111,8 @@ class TForm1 {
   // The adjoin search; AdjoinButtonMouseUp adds the caption machine and the safety net around it.
   void Adjoin();
   bool RunTrial(bool reversed, std::int32_t k);
+  // The sector's GetVertex of the vertex at VertexIndex, refusing an answer that gives no coordinates.
+  void ReadSectorVertex(const host::EditorRef& sector, double& x, double& y, double& z);
   void CheckMoveSectorSurfaces(host::Variant (*ask)(const host::EditorRef&), const char* operation);
 
   Platform& platform_;

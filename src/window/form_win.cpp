@@ -291,7 +291,9 @@ void FormWindow::OnCreate() {
   for (Control* control : form_.controls()) {
     control->on_caption_changed = [this](const Control& changed) {
       const HWND child = children_[static_cast<std::size_t>(changed.spec().id - 1)];
-      if (child != nullptr) SetWindowTextW(child, Wide(changed.caption()).c_str());
+      if (child == nullptr) return;
+      SetWindowTextW(child, Wide(changed.caption()).c_str());
+      if (changed.spec().kind == ControlKind::kLabel) FitLabel(changed.spec());
     };
   }
 
@@ -439,9 +441,27 @@ void FormWindow::Layout() {
     SetWindowPos(child, nullptr, Scale(spec.left), Scale(spec.top), Scale(spec.width), Scale(spec.height),
                  SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(spec.ansi_charset ? font_ansi_ : font_), TRUE);
+    if (spec.kind == ControlKind::kLabel) FitLabel(spec);
   }
   if (old_font != nullptr) DeleteObject(old_font);
   if (old_font_ansi != nullptr) DeleteObject(old_font_ansi);
+}
+
+void FormWindow::FitLabel(const ControlSpec& spec) {
+  const HWND label = children_[static_cast<std::size_t>(spec.id - 1)];
+  const std::wstring text = Wide(form_.control(spec.id).caption());
+  const HDC dc = GetDC(label);
+  const HGDIOBJ old_font = SelectObject(dc, spec.ansi_charset ? font_ansi_ : font_);
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+  SelectObject(dc, old_font);
+  ReleaseDC(label, dc);
+  const int width = std::max(Scale(spec.width), static_cast<int>(extent.cx));
+  RECT now{};
+  GetWindowRect(label, &now);
+  if (now.right - now.left != width) {
+    SetWindowPos(label, nullptr, 0, 0, width, Scale(spec.height), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 LRESULT FormWindow::OnControlColour(HDC dc, HWND control) {

@@ -43,6 +43,9 @@ class FormWindow {
   void Layout();
   void MakeFonts();
   void MakeLogo();
+  // A label is as wide as the table says, or as its text when that is wider (fonts differ between
+  // systems and do not grow exactly with the DPI).
+  void FitLabel(const ControlSpec& spec);
   void OnCommand(int id, int code, HWND control);
   LRESULT OnControlColour(HDC dc, HWND control);
   bool OnSetCursor(HWND over, int hit);

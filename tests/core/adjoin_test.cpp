@@ -261,7 +261,7 @@ TEST_F(AdjoinTest, OneVertexMakesTwoTrialsOfTheOnlyPairing) {
   EXPECT_THAT(Pairings(1), ElementsAre(ElementsAre(0), ElementsAre(0)));
   EXPECT_THAT(platform_.events, ElementsAre("busy", "idle", kCannot));
   // One whole trial: move, redraw, adjoin, result, restore.
-  std::vector<std::string> trial{"surface[0,1].GetVertex(0)", "sector[0].GetVertex(&4, &0, &0, &0)",
+  std::vector<std::string> trial{"surface[0,1].GetVertex(0)", "sector[0].GetVertex(&4, &nan, &nan, &nan)",
                                  "surface[1,0].GetVertex(&0)", "sector[1].SetVertex(&2, &1, &1, &0)"};
   for (const auto& r : Redraw(6)) trial.push_back(r);
   trial.insert(trial.end(), {"app.SetCurSF(&0, &1)", "app.SendKey(0, 65)", "surface[0,1].GetAdjoinSC()",

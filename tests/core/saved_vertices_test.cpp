@@ -42,9 +42,9 @@ TEST_F(SavedVerticesTest, SnapshotReadsEachVertexThroughItsSectorIndex) {
   ASSERT_EQ(form_.SavedMoveVertices.size(), 201u);
   form_.SaveMoveSurface();
   // The move surface (sector 1's near cap) lists the sector's vertices 2, 1, 0.
-  EXPECT_THAT(editor().Calls(), ElementsAre("surface[1,0].GetVertex(0)", "sector[1].GetVertex(&2, &0, &0, &0)",
-                                            "surface[1,0].GetVertex(1)", "sector[1].GetVertex(&1, &0, &0, &0)",
-                                            "surface[1,0].GetVertex(2)", "sector[1].GetVertex(&0, &0, &0, &0)"));
+  EXPECT_THAT(editor().Calls(), ElementsAre("surface[1,0].GetVertex(0)", "sector[1].GetVertex(&2, &nan, &nan, &nan)",
+                                            "surface[1,0].GetVertex(1)", "sector[1].GetVertex(&1, &nan, &nan, &nan)",
+                                            "surface[1,0].GetVertex(2)", "sector[1].GetVertex(&0, &nan, &nan, &nan)"));
   for (int i = 0; i < 3; ++i) {
     const standin::Vec3& v = MoveSector().vertices[static_cast<std::size_t>(2 - i)];
     const TSavedVertex& saved = form_.SavedMoveVertices[static_cast<std::size_t>(i)];

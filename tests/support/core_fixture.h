@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,10 +48,14 @@ class CoreTest : public ::testing::Test {
     int held = 0;
     for (const host::EditorRef* ref : {&link_.JedApp, &link_.StaySector, &link_.MoveSector, &link_.StaySurface,
                                        &link_.MoveSurface}) {
-      held += ref->holds_object() ? 1 : 0;
+      const bool foreign = std::find(foreign_.begin(), foreign_.end(), ref->get()) != foreign_.end();
+      held += ref->holds_object() && !foreign ? 1 : 0;
     }
     return held;
   }
+
+  // Objects of a test's own that the editor was made to hand out; not counted as the stand-in's.
+  std::vector<const host::Dispatch*> foreign_;
 
   // Declared first so it outlives every reference the program holds.
   std::unique_ptr<standin::Editor> editor_;
