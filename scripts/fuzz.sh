@@ -14,11 +14,12 @@ for target in build/fuzz/tests/fuzz/*_fuzz; do
   mkdir -p "$scratch/$name"
   echo "-- fuzzing $name for ${seconds}s"
   rc=0
-  "$target" -max_total_time="$seconds" -print_final_stats=1 "$scratch/$name" "tests/fuzz/corpus/$name" \
+  "$target" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$scratch/$name-" "$scratch/$name" "tests/fuzz/corpus/$name" \
     >"$scratch/$name.log" 2>&1 || rc=$?
   grep -E '^(stat::number_of_executed_units|stat::new_units_added|==[0-9]+==|SUMMARY)' "$scratch/$name.log" || true
   if [ "$rc" -ne 0 ]; then
     tail -n 40 "$scratch/$name.log"
+    mkdir -p build/fuzz-findings && cp "$scratch/$name"-* build/fuzz-findings/ 2>/dev/null || true
     echo "fuzzing $name found a fault"
     exit 1
   fi

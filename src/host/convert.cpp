@@ -115,7 +115,8 @@ std::int32_t ToInt32Offset(const Variant& answer, std::int64_t offset, std::stri
   switch (n.kind) {
     case Number::kInteger: return NarrowInteger(n.integer + offset, answer, operation);
     case Number::kCurrency:
-      return NarrowInteger(RoundCurrency(n.integer + offset * 10000), answer, operation);
+      // Rounding first keeps the sum clear of the ends of the 64-bit range; the offset is whole.
+      return NarrowInteger(RoundCurrency(n.integer) + offset, answer, operation);
     case Number::kFloat:
       return NarrowReal(n.real + static_cast<double>(offset), answer, operation);
   }

@@ -80,6 +80,9 @@ TEST(MinusOneToInt32, SubtractsBeforeConverting) {
   EXPECT_EQ(MinusOneToInt32(Variant::R8(2.5), "NSurfaces"), 2);
   EXPECT_THROW(MinusOneToInt32(Variant::I4(INT32_MIN), "NSurfaces"), EditorError);
   EXPECT_THROW(MinusOneToInt32(Variant::Empty(), "NSurfaces"), EditorError);
+  // Currency at the bottom of its range: refused as out of range, not overflowed on the way.
+  EXPECT_THROW(MinusOneToInt32(Variant::Cy(INT64_MIN + 9000), "NSurfaces"), EditorError);
+  EXPECT_EQ(MinusOneToInt32(Variant::Cy(25000), "NSurfaces"), 1);
 }
 
 struct CompareCase {
