@@ -13,6 +13,7 @@
 //   get-text <id>                       the text of control <id> of the main window
 //   wait-text <id> <text> <timeout-ms>  waits until control <id> shows <text>
 //   get-check <id>                      checked, unchecked or indeterminate
+//   wait-check <id> <state> <timeout-ms> waits until check box <id> is in that state
 //   get-focus                           the control ID that has the keyboard focus (0: none)
 //   is-enabled                          whether the main window accepts input
 //   post-click <id>                     posted left press and release at the control's centre
@@ -185,8 +186,8 @@ class Checks {
     if (!ok) ++failures_;
   }
   template <typename T>
-  void Equal(const T& expected, const T& actual, const std::string& what) {
-    Expect(expected == actual, what);
+  void Equal(const T& expected, const T& actual, const std::string& what, const std::string& detail = "") {
+    Expect(expected == actual, what, detail);
     if (!(expected == actual)) Print("  expected " + Show(expected) + ", got " + Show(actual));
   }
   int Finish() const {
@@ -597,7 +598,15 @@ int CheckLayout(const std::wstring& exe) {
     const RECT expected{Scaled(spec.left, dpi), Scaled(spec.top, dpi),
                         Scaled(spec.left, dpi) + Scaled(spec.width, dpi),
                         Scaled(spec.top, dpi) + Scaled(spec.height, dpi)};
-    checks.Equal(RectText(expected), RectText(rect), name + " position and size");
+    if (spec.kind == ControlKind::kLabel) {
+      // A label grows to its text where the font is wider than the table allows for.
+      RECT at_least = rect;
+      at_least.right = std::min(rect.right, expected.right);
+      checks.Equal(RectText(expected), RectText(at_least), name + " position and size",
+                   "width " + std::to_string(rect.right - rect.left));
+    } else {
+      checks.Equal(RectText(expected), RectText(rect), name + " position and size");
+    }
     const auto child_style = static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE));
     checks.Equal(spec.tab_order >= 0, (child_style & WS_TABSTOP) != 0, name + " tab stop");
     switch (spec.kind) {
@@ -795,7 +804,8 @@ int CheckHints() {
     SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     Sleep(50);
     SetCursorPos((r.left + r.right) / 2 + 1, (r.top + r.bottom) / 2);
-    const HWND tip = WaitFor(should_hint ? 4000 : 1500, [&] { return VisibleTooltipOf(pid); });
+    // The hint's delay is half a second; twice that without one means there is none.
+    const HWND tip = WaitFor(should_hint ? 4000 : 1000, [&] { return VisibleTooltipOf(pid); });
     const std::string text = tip != nullptr ? TextOf(tip) : std::string();
     Print("hint " + std::string(spec.name) + ": " + (tip != nullptr ? Quoted(text) : "(none)"));
     if (should_hint) {
@@ -806,6 +816,11 @@ int CheckHints() {
   }
   SetCursorPos(client.left + 2, client.top + 2);
   return checks.Finish();
+}
+
+std::string CheckState(HWND button) {
+  const LRESULT state = SendMessageW(button, BM_GETCHECK, 0, 0);
+  return state == BST_CHECKED ? "checked" : state == BST_UNCHECKED ? "unchecked" : "indeterminate";
 }
 
 int Usage() {
@@ -863,11 +878,16 @@ int wmain(int argc, wchar_t** argv) {
     return shown ? 0 : 1;
   }
   if (command == L"get-check" && need(1)) {
-    const LRESULT state = SendMessageW(RequireControl(ParseInt(argv[2])), BM_GETCHECK, 0, 0);
-    Print(std::string("check: ") + (state == BST_CHECKED     ? "checked"
-                                    : state == BST_UNCHECKED ? "unchecked"
-                                                             : "indeterminate"));
+    Print("check: " + CheckState(RequireControl(ParseInt(argv[2]))));
     return 0;
+  }
+  if (command == L"wait-check" && need(3)) {
+    const HWND control = RequireControl(ParseInt(argv[2]));
+    const std::string wanted = Utf8(arg(3));
+    const bool reached =
+        WaitFor(static_cast<DWORD>(ParseInt(argv[4])), [&] { return CheckState(control) == wanted; });
+    Print("check: " + CheckState(control));
+    return reached ? 0 : 1;
   }
   if (command == L"get-focus") {
     Print("focus: " + std::to_string(FocusedId(RequireMain())));

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# The real window, without an editor: quorvil-window-host.exe is built from the same window code as
+# quorvil.exe and holds back only the start-up refusal, so the window stays up. Checked from outside:
+# layout against the control table (at 96 and 144 dpi), the screen's colours and the logo's pixels,
+# tab order, hints, caption mirroring, which keys and mouse buttons run handlers, and that message
+# boxes are owned by the window and disable it.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+e2e_boot
+[ -f "$E2E_BUILD/quorvil-window-host.exe" ] || { e2e_log "missing quorvil-window-host.exe"; exit 2; }
+host="$E2E_BUILD/quorvil-window-host.exe"
+main_caption="Quorvil (version 1)"
+
+# Starts the host under the driver's watch; the watch's report lands in $1.
+start_host() {
+  e2e_driver run-watch "$host" 50000 >"$1" &
+  watch_pid=$!
+  e2e_step wait-window "$main_caption" 20000
+}
+
+# Closes the host and checks that it ended with status 0.
+close_host() {
+  e2e_step post-close
+  local status=0
+  wait "$watch_pid" || status=$?
+  e2e_expect "watch ended normally" 0 "$status"
+  e2e_expect "exit status after closing ($2)" 0 "$(e2e_field "$(cat "$1")" exit)"
+}
+
+# A message box with caption "Quorvil" comes, owned by the disabled main window; OK closes it and
+# gives the window back. $1: what pressed it; $2: icon expected (none or present); $3: text or "".
+expect_box() {
+  e2e_step wait-box Quorvil 5000
+  local box="$E2E_OUT"
+  e2e_expect "$1: box icon" "$2" "$(e2e_field "$box" icon)"
+  [ -z "$3" ] || e2e_expect "$1: box text" "$3" "$(e2e_field "$box" text)"
+  [ -n "$(e2e_field "$box" text)" ] || e2e_fail "$1: the box has no text"
+  e2e_expect "$1: box owner" "$main_caption" "$(e2e_field "$box" owner)"
+  e2e_expect "$1: owner disabled while the box is up" "no" "$(e2e_field "$box" owner-enabled)"
+  e2e_step click-ok Quorvil
+  e2e_step wait-gone Quorvil 5000
+  e2e_step is-enabled
+  e2e_expect "$1: window enabled again after OK" "yes" "$(e2e_field "$E2E_OUT" enabled)"
+}
+
+text_of() {
+  e2e_step get-text "$1"
+  e2e_field "$E2E_OUT" text
+}
+
+# --- 96 dpi ---------------------------------------------------------------------------------
+start_host "$E2E_TMP/watch96.log"
+e2e_step check-layout "$host"
+e2e_driver dump-window >"$E2E_ARTIFACTS/window_96dpi.txt"
+e2e_screenshot window_96dpi
+e2e_step tab-walk
+e2e_step check-hints
+
+# SWAP exchanges the two letters (and the two boxes): a click, Enter and Space on it each run it.
+stay="$(text_of 4)"
+move="$(text_of 5)"
+[ "$stay" != "$move" ] || e2e_fail "the two selection letters start equal ('$stay')"
+e2e_step post-click 13
+e2e_step wait-text 4 "$move" 5000
+e2e_expect "after clicking SWAP, the other letter" "$stay" "$(text_of 5)"
+e2e_step post-key 13 return
+e2e_step wait-text 4 "$stay" 5000
+e2e_step post-key 13 space
+e2e_step wait-text 4 "$move" 5000
+
+# Space and Enter on ADJOIN run nothing. SWAP, pressed after them, shows they left no handler
+# running and no box: had one started, its box would be up and SWAP would be refused.
+e2e_step post-key 10 space
+e2e_step post-key 10 return
+e2e_step post-click 13
+e2e_step wait-text 4 "$stay" 5000
+e2e_step no-box Quorvil
+
+# Every mouse button released over ADJOIN runs its handler: with no surfaces chosen it says so.
+for button in left right middle; do
+  e2e_step post-mouseup 10 "$button"
+  expect_box "ADJOIN, $button button up" none "CANNOT ADJOIN SURFACES IN THE SAME SECTOR"
+done
+
+# CLEAR calls the editor; with none linked the error report has the stop icon.
+e2e_step post-click 11
+expect_box "CLEAR" present ""
+
+# Check boxes tick and untick.
+e2e_step get-check 16
+e2e_expect "CSCBox at start" checked "$(e2e_field "$E2E_OUT" check)"
+e2e_step post-click 16
+e2e_step wait-check 16 unchecked 5000
+e2e_step post-click 16
+e2e_step wait-check 16 checked 5000
+
+close_host "$E2E_TMP/watch96.log" "96 dpi"
+
+# --- 144 dpi: every position, size and font grows by half -------------------------------------
+e2e_wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null
+start_host "$E2E_TMP/watch144.log"
+e2e_step check-layout "$host"
+e2e_expect "DPI seen" 144 "$(e2e_field "$E2E_OUT" dpi)"
+e2e_driver dump-window >"$E2E_ARTIFACTS/window_144dpi.txt"
+e2e_screenshot window_144dpi
+close_host "$E2E_TMP/watch144.log" "144 dpi"
+
+e2e_finish
