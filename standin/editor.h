@@ -26,8 +26,8 @@ struct LoggedCall {
   std::string receiver;  // "app", "level", "sector[2]", "surface[2,1]"
   std::string name;      // the operation name as asked ("#<dispid>" for an invoke of an unknown DISPID)
   host::InvokeKind kind = host::InvokeKind::kMethod;  // for invokes
-  std::string
-      text;  // e.g. "sector[1].SetVertex(&4, &1.5, &0, &-2)"; for lookups receiver.GetIDsOfNames("Name")
+  // e.g. "sector[1].SetVertex(&4, &1.5, &0, &-2)"; for lookups receiver.GetIDsOfNames("Name")
+  std::string text;
   std::string answer;  // Variant::Describe() of the answer ("DISPID <n>" for lookups), or "error: <text>"
   bool failed = false;
 };
@@ -62,8 +62,8 @@ class Editor {
   // Every object handed out (application, level, sector, surface objects) is kept here, never freed
   // while the Editor lives, with its count; the Editor must outlive every reference to them.
   int LiveReferences() const;  // sum of the counts of all objects handed out
-  std::vector<std::string> ReferenceProblems()
-      const;  // e.g. "surface[0,2] released more often than referenced"
+  // e.g. "surface[0,2] released more often than referenced"
+  std::vector<std::string> ReferenceProblems() const;
 
   // Faults on demand. `receiver` "" matches any object, "sector" or "surface" any object of that kind,
   // otherwise the receiver's exact text ("surface[1,4]"); `name` matches case-insensitively. The call

@@ -38,6 +38,13 @@ std::string At(const std::string& parent, std::string_view key) { return parent 
 std::string At(const std::string& parent, std::size_t index) { return parent + "/" + std::to_string(index); }
 std::string Shown(const std::string& place) { return place.empty() ? "(root)" : place; }
 
+// A value as the file wrote it, cut short so that a message stays one line.
+std::string Quoted(const json& v) {
+  std::string text = v.dump(-1, ' ', false, json::error_handler_t::replace);
+  if (text.size() > 60) text = text.substr(0, 57) + "...";
+  return text;
+}
+
 std::string PairText(SurfaceId s) { return "[" + std::to_string(s.sc) + ", " + std::to_string(s.sf) + "]"; }
 
 // nlohmann keeps the last of repeated members silently; a level file with two "vertices" in one sector
@@ -137,16 +144,16 @@ class Reader {
 
   std::int32_t Int(const json& v, const std::string& at) const {
     if (!v.is_number()) Fail(at, "must be a whole number, not " + std::string(v.type_name()));
-    if (!v.is_number_integer()) Fail(at, "must be a whole number, not " + v.dump());
+    if (!v.is_number_integer()) Fail(at, "must be a whole number, not " + Quoted(v));
     if (v.is_number_unsigned()) {
       if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
-        Fail(at, v.dump() + " is outside the range of a 32-bit integer");
+        Fail(at, Quoted(v) + " is outside the range of a 32-bit integer");
       }
       return static_cast<std::int32_t>(v.get<std::uint64_t>());
     }
     const auto i = v.get<std::int64_t>();
     if (i < std::numeric_limits<std::int32_t>::min() || i > std::numeric_limits<std::int32_t>::max()) {
-      Fail(at, v.dump() + " is outside the range of a 32-bit integer");
+      Fail(at, Quoted(v) + " is outside the range of a 32-bit integer");
     }
     return static_cast<std::int32_t>(i);
   }
@@ -158,7 +165,7 @@ class Reader {
 
   // A [sector, surface] pair naming a surface of `level`.
   SurfaceId Surface(const json& v, const std::string& at, const LevelModel& level) const {
-    if (!v.is_array() || v.size() != 2) Fail(at, "must be a pair [sector, surface], not " + v.dump());
+    if (!v.is_array() || v.size() != 2) Fail(at, "must be a pair [sector, surface], not " + Quoted(v));
     const SurfaceId s{Int(v[0], At(at, 0)), Int(v[1], At(at, 1))};
     if (!level.HasSector(s.sc)) {
       Fail(At(at, 0), "sector " + std::to_string(s.sc) + " does not exist (the level has " +
@@ -173,7 +180,7 @@ class Reader {
   }
 
   Vec3 Vertex(const json& v, const std::string& at) const {
-    if (!v.is_array() || v.size() != 3) Fail(at, "must be a point [x, y, z], not " + v.dump());
+    if (!v.is_array() || v.size() != 3) Fail(at, "must be a point [x, y, z], not " + Quoted(v));
     return Vec3{Number(v[0], At(at, 0)), Number(v[1], At(at, 1)), Number(v[2], At(at, 2))};
   }
 
