@@ -247,6 +247,8 @@ LevelModel ParseLevel(std::string_view json_text, std::string_view source_name) 
     doc = json::parse(json_text.begin(), json_text.end(), DuplicateMemberCheck(file));
   } catch (const json::parse_error& e) {
     throw LevelFileError(file, "byte " + std::to_string(e.byte), std::string("not valid JSON: ") + e.what());
+  } catch (const json::exception& e) {  // a number beyond a double's range, for one
+    throw LevelFileError(file, "(root)", std::string("not valid JSON: ") + e.what());
   }
 
   r.Object(doc, "", {"name", "version", "sectors", "current", "multiselected"});

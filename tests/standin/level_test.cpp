@@ -239,6 +239,16 @@ TEST(ParseLevel, TextThatIsNotJsonNamesTheByte) {
   }
 }
 
+TEST(ParseLevel, ANumberBeyondTheRangeOfADoubleIsRefused) {
+  try {
+    ParseLevel(R"({"name": "t", "version": 1e999, "sectors": []})", "huge.json");
+    FAIL() << "accepted";
+  } catch (const LevelFileError& e) {
+    EXPECT_EQ(e.file(), "huge.json");
+    EXPECT_NE(e.problem().find("not valid JSON"), std::string::npos) << e.problem();
+  }
+}
+
 TEST(LoadLevelFile, AMissingFileIsNamed) {
   const std::string path = shipped::Path("no-such-level.json");
   try {
