@@ -77,10 +77,10 @@ void TForm1::Adjoin() {
   const PreCheck checks[] = {
       {CSCBox, link_.StaySector, link_.MoveSector, jed::IsConvex, "IsConvex", "STAY SECTOR IS NOT CONVEX",
        "MOVE SECTOR IS NOT CONVEX"},
-      {CSFBox, link_.StaySurface, link_.MoveSurface, jed::IsConvex, "IsConvex",
-       "STAY SURFACE IS NOT CONVEX", "MOVE SURFACE IS NOT CONVEX"},
-      {PSFBox, link_.StaySurface, link_.MoveSurface, jed::IsPlanar, "IsPlanar",
-       "STAY SURFACE IS NOT PLANAR", "MOVE SURFACE IS NOT PLANAR"},
+      {CSFBox, link_.StaySurface, link_.MoveSurface, jed::IsConvex, "IsConvex", "STAY SURFACE IS NOT CONVEX",
+       "MOVE SURFACE IS NOT CONVEX"},
+      {PSFBox, link_.StaySurface, link_.MoveSurface, jed::IsPlanar, "IsPlanar", "STAY SURFACE IS NOT PLANAR",
+       "MOVE SURFACE IS NOT PLANAR"},
   };
   for (const PreCheck& check : checks) {
     if (!check.box.checked()) continue;

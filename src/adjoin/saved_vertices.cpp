@@ -31,8 +31,8 @@ void TForm1::ReadSectorVertex(const host::EditorRef& sector, double& x, double& 
   const std::int32_t index = link_.VertexIndex;
   jed::GetVertex(sector, ByRef(link_.VertexIndex), ByRef(x), ByRef(y), ByRef(z));
   if (std::isnan(x) || std::isnan(y) || std::isnan(z)) {
-    throw host::EditorError(host::Fault::kBadAnswer,
-                            "GetVertex: the editor gave no coordinates for vertex " + std::to_string(index) + ".");
+    throw host::EditorError(host::Fault::kBadAnswer, "GetVertex: the editor gave no coordinates for vertex " +
+                                                         std::to_string(index) + ".");
   }
 }
 

@@ -14,8 +14,8 @@ namespace quorvil::host {
 namespace {
 
 [[noreturn]] void Refuse(std::string_view operation, const Variant& answer, std::string_view why) {
-  throw EditorError(Fault::kBadAnswer, std::string(operation) + ": the editor answered " +
-                                           answer.Describe() + ", " + std::string(why) + ".");
+  throw EditorError(Fault::kBadAnswer, std::string(operation) + ": the editor answered " + answer.Describe() +
+                                           ", " + std::string(why) + ".");
 }
 
 std::string_view Trim(std::string_view s) {
@@ -57,12 +57,18 @@ struct Number {
 
 std::optional<Number> Numeric(const Variant& v) {
   switch (v.type()) {
-    case VarType::kBool: return Number{Number::kInteger, v.as_bool() ? -1 : 0};
-    case VarType::kI2: return Number{Number::kInteger, v.as_i2()};
-    case VarType::kI4: return Number{Number::kInteger, v.as_i4()};
-    case VarType::kR4: return Number{Number::kFloat, 0, static_cast<double>(v.as_r4())};
-    case VarType::kR8: return Number{Number::kFloat, 0, v.as_r8()};
-    case VarType::kCurrency: return Number{Number::kCurrency, v.as_cy()};
+    case VarType::kBool:
+      return Number{Number::kInteger, v.as_bool() ? -1 : 0};
+    case VarType::kI2:
+      return Number{Number::kInteger, v.as_i2()};
+    case VarType::kI4:
+      return Number{Number::kInteger, v.as_i4()};
+    case VarType::kR4:
+      return Number{Number::kFloat, 0, static_cast<double>(v.as_r4())};
+    case VarType::kR8:
+      return Number{Number::kFloat, 0, v.as_r8()};
+    case VarType::kCurrency:
+      return Number{Number::kCurrency, v.as_cy()};
     case VarType::kString:
       if (auto d = ParseNumber(v.as_string())) return Number{Number::kFloat, 0, *d};
       if (auto b = ParseBoolean(v.as_string())) return Number{Number::kInteger, *b ? -1 : 0};
@@ -113,7 +119,8 @@ std::int32_t NarrowReal(double d, const Variant& answer, std::string_view operat
 std::int32_t ToInt32Offset(const Variant& answer, std::int64_t offset, std::string_view operation) {
   const Number n = RequireNumber(answer, operation, "which is not a number");
   switch (n.kind) {
-    case Number::kInteger: return NarrowInteger(n.integer + offset, answer, operation);
+    case Number::kInteger:
+      return NarrowInteger(n.integer + offset, answer, operation);
     case Number::kCurrency:
       // Rounding first keeps the sum clear of the ends of the 64-bit range; the offset is whole.
       return NarrowInteger(RoundCurrency(n.integer) + offset, answer, operation);
@@ -127,9 +134,12 @@ bool NumericEquals(const Variant& answer, std::int64_t target, std::string_view 
                    std::string_view why) {
   const Number n = RequireNumber(answer, operation, why);
   switch (n.kind) {
-    case Number::kInteger: return n.integer == target;
-    case Number::kCurrency: return n.integer == target * 10000;
-    case Number::kFloat: return n.real == static_cast<double>(target);
+    case Number::kInteger:
+      return n.integer == target;
+    case Number::kCurrency:
+      return n.integer == target * 10000;
+    case Number::kFloat:
+      return n.real == static_cast<double>(target);
   }
   return false;
 }
@@ -152,12 +162,13 @@ bool EqualsMinusOne(const Variant& answer, std::string_view operation) {
   return NumericEquals(answer, -1, operation, "which cannot be compared with -1");
 }
 
-bool AtLeastTenThousandths(const Variant& answer, std::int64_t ten_thousandths,
-                           std::string_view operation) {
+bool AtLeastTenThousandths(const Variant& answer, std::int64_t ten_thousandths, std::string_view operation) {
   const Number n = RequireNumber(answer, operation, "which is not a version number");
   switch (n.kind) {
-    case Number::kInteger: return n.integer * 10000 >= ten_thousandths;
-    case Number::kCurrency: return n.integer >= ten_thousandths;
+    case Number::kInteger:
+      return n.integer * 10000 >= ten_thousandths;
+    case Number::kCurrency:
+      return n.integer >= ten_thousandths;
     case Number::kFloat: {
       const double v = n.real;
       if (std::isnan(v)) Refuse(operation, answer, "which is not a version number");

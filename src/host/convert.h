@@ -26,8 +26,7 @@ bool EqualsMinusOne(const Variant& answer, std::string_view operation);
 
 // Whether the answer, taken at the scale of ten-thousandths, is at least `ten_thousandths`,
 // compared exactly: no rounding of the answer on the way. NaN is refused as not comparable.
-bool AtLeastTenThousandths(const Variant& answer, std::int64_t ten_thousandths,
-                           std::string_view operation);
+bool AtLeastTenThousandths(const Variant& answer, std::int64_t ten_thousandths, std::string_view operation);
 
 // The editor's version must be 0.9 or later.
 inline constexpr std::int64_t kMinimumVersionTenThousandths = 9000;

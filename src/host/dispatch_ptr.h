@@ -15,10 +15,10 @@ using DispId = std::int32_t;
 
 // How a call is made: the wFlags of IDispatch::Invoke.
 enum class InvokeKind : unsigned {
-  kMethod = 1,          // DISPATCH_METHOD
-  kPropertyGet = 2,     // DISPATCH_PROPERTYGET
-  kMethodOrGet = 3,     // DISPATCH_METHOD | DISPATCH_PROPERTYGET
-  kPropertyPut = 4,     // DISPATCH_PROPERTYPUT
+  kMethod = 1,       // DISPATCH_METHOD
+  kPropertyGet = 2,  // DISPATCH_PROPERTYGET
+  kMethodOrGet = 3,  // DISPATCH_METHOD | DISPATCH_PROPERTYGET
+  kPropertyPut = 4,  // DISPATCH_PROPERTYPUT
 };
 
 // An object of the editor, reached only by name: COM's IDispatch, or an in-process stand-in.

@@ -10,15 +10,15 @@ namespace quorvil::host {
 
 // Why a call failed, in the terms of an automation server.
 enum class Fault {
-  kUnknownName,    // DISP_E_UNKNOWNNAME: the object has no operation of that name
-  kMemberNotFound, // DISP_E_MEMBERNOTFOUND: the name exists but not for this kind of call
-  kBadParamCount,  // DISP_E_BADPARAMCOUNT
-  kTypeMismatch,   // DISP_E_TYPEMISMATCH
-  kException,      // DISP_E_EXCEPTION: the editor's own failure, with its description
-  kDisconnected,   // the editor has gone away (RPC_E_DISCONNECTED, RPC_S_SERVER_UNAVAILABLE, ...)
-  kNoObject,       // the reference holds no object
-  kBadAnswer,      // the editor answered something the program cannot use
-  kOther,          // any other HRESULT
+  kUnknownName,     // DISP_E_UNKNOWNNAME: the object has no operation of that name
+  kMemberNotFound,  // DISP_E_MEMBERNOTFOUND: the name exists but not for this kind of call
+  kBadParamCount,   // DISP_E_BADPARAMCOUNT
+  kTypeMismatch,    // DISP_E_TYPEMISMATCH
+  kException,       // DISP_E_EXCEPTION: the editor's own failure, with its description
+  kDisconnected,    // the editor has gone away (RPC_E_DISCONNECTED, RPC_S_SERVER_UNAVAILABLE, ...)
+  kNoObject,        // the reference holds no object
+  kBadAnswer,       // the editor answered something the program cannot use
+  kOther,           // any other HRESULT
 };
 
 class EditorError : public std::runtime_error {

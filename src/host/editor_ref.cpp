@@ -35,7 +35,7 @@ std::string Explain(std::string_view name, const EditorError& e) {
 
 }  // namespace
 
-EditorRef EditorRef::FromAnswer(Variant answer, std::string_view operation) {
+EditorRef EditorRef::FromAnswer(const Variant& answer, std::string_view operation) {
   if (answer.type() != VarType::kObject || !answer.as_object()) {
     throw EditorError(Fault::kBadAnswer, Op(operation) + ": the editor answered " + answer.Describe() +
                                              " where an object was expected.");

@@ -32,7 +32,7 @@ class EditorRef {
   ~EditorRef() = default;
 
   // Takes an editor's answer that must be an object. Anything else raises an error naming `operation`.
-  static EditorRef FromAnswer(Variant answer, std::string_view operation);
+  static EditorRef FromAnswer(const Variant& answer, std::string_view operation);
 
   void Reset() { object_.Reset(); }
   bool holds_object() const { return static_cast<bool>(object_); }

@@ -50,18 +50,15 @@ void SendKey(const EditorRef& app, std::int32_t shift, std::int32_t key) {
 void UpdateMap(const EditorRef& app) { app.Call("UpdateMap", InvokeKind::kMethod); }
 
 EditorRef GetSector(const EditorRef& level, ByRef<std::int32_t> sector) {
-  return EditorRef::FromAnswer(level.Call("GetSector", InvokeKind::kMethod, {Ref(sector)}),
-                               "GetSector");
+  return EditorRef::FromAnswer(level.Call("GetSector", InvokeKind::kMethod, {Ref(sector)}), "GetSector");
 }
 
 EditorRef GetSurface(const EditorRef& sector, ByRef<std::int32_t> surface) {
-  return EditorRef::FromAnswer(sector.Call("GetSurface", InvokeKind::kMethod, {Ref(surface)}),
-                               "GetSurface");
+  return EditorRef::FromAnswer(sector.Call("GetSurface", InvokeKind::kMethod, {Ref(surface)}), "GetSurface");
 }
 
 EditorRef GetSurface(const EditorRef& sector, std::int32_t surface) {
-  return EditorRef::FromAnswer(sector.Call("GetSurface", InvokeKind::kMethod, {Val(surface)}),
-                               "GetSurface");
+  return EditorRef::FromAnswer(sector.Call("GetSurface", InvokeKind::kMethod, {Val(surface)}), "GetSurface");
 }
 
 Variant NSurfaces(const EditorRef& sector) { return Get(sector, "NSurfaces"); }

@@ -74,8 +74,8 @@ class Variant {
   std::string Describe() const;
 
  private:
-  using Storage = std::variant<std::monostate, bool, std::int16_t, std::int32_t, float, double,
-                               Currency, std::string, DispatchPtr, ErrorCode>;
+  using Storage = std::variant<std::monostate, bool, std::int16_t, std::int32_t, float, double, Currency,
+                               std::string, DispatchPtr, ErrorCode>;
   Variant(VarType type, Storage value) : type_(type), value_(std::move(value)) {}
 
   VarType type_ = VarType::kEmpty;

@@ -88,10 +88,14 @@ inline constexpr std::array<ControlSpec, 18> kControls{{
     {7, "ConvexSurfaceText", ControlKind::kLabel, 28, 100, 112, 13, "CONVEX SURFACE", kLime, false, "", -1},
     {8, "PlanarSurfaceText", ControlKind::kLabel, 28, 116, 111, 13, "PLANAR SURFACE", kLime, false, "", -1},
     {9, "CheckingText", ControlKind::kLabel, 7, 65, 64, 13, "CHECKING", kLime, false, "", -1},
-    {10, "AdjoinButton", ControlKind::kPushButton, 156, 145, 65, 20, "ADJOIN", std::nullopt, false, "Adjoin Surfaces", 0},
-    {11, "ClearButton", ControlKind::kPushButton, 156, 113, 65, 20, "CLEAR", kBlack, true, "Clear All Multiselections", 1},
-    {12, "RefreshButton", ControlKind::kPushButton, 156, 89, 65, 20, "REFRESH", kBlack, true, "Refresh Multiselections", 2},
-    {13, "SwapButton", ControlKind::kPushButton, 156, 65, 65, 20, "SWAP", kBlack, true, "Refresh Multiselections", 3},
+    {10, "AdjoinButton", ControlKind::kPushButton, 156, 145, 65, 20, "ADJOIN", std::nullopt, false,
+     "Adjoin Surfaces", 0},
+    {11, "ClearButton", ControlKind::kPushButton, 156, 113, 65, 20, "CLEAR", kBlack, true,
+     "Clear All Multiselections", 1},
+    {12, "RefreshButton", ControlKind::kPushButton, 156, 89, 65, 20, "REFRESH", kBlack, true,
+     "Refresh Multiselections", 2},
+    {13, "SwapButton", ControlKind::kPushButton, 156, 65, 65, 20, "SWAP", kBlack, true,
+     "Refresh Multiselections", 3},
     {14, "StayBox", ControlKind::kPanel, 156, 8, 65, 20, "", std::nullopt, false, "", 4},
     {15, "MoveBox", ControlKind::kPanel, 156, 35, 65, 20, "", std::nullopt, false, "", 5},
     {16, "CSCBox", ControlKind::kCheckBox, 8, 83, 15, 15, "", std::nullopt, false, "", 6},
@@ -100,6 +104,8 @@ inline constexpr std::array<ControlSpec, 18> kControls{{
 }};
 
 // Check boxes start ticked.
-inline constexpr bool InitiallyChecked(const ControlSpec& spec) { return spec.kind == ControlKind::kCheckBox; }
+inline constexpr bool InitiallyChecked(const ControlSpec& spec) {
+  return spec.kind == ControlKind::kCheckBox;
+}
 
 }  // namespace quorvil

@@ -32,9 +32,23 @@ TForm1::TForm1(Platform& platform, LinkState& link)
       SavedMoveVertices(201),
       platform_(platform),
       link_(link),
-      controls_{&TolvaLinkPic, &StayText,     &MoveText,      &StaySelText, &MoveSelText,  &ConvexSectorText,
-                &ConvexSurfaceText, &PlanarSurfaceText, &CheckingText, &AdjoinButton, &ClearButton,
-                &RefreshButton, &SwapButton,  &StayBox,       &MoveBox,     &CSCBox,       &CSFBox,
+      controls_{&TolvaLinkPic,
+                &StayText,
+                &MoveText,
+                &StaySelText,
+                &MoveSelText,
+                &ConvexSectorText,
+                &ConvexSurfaceText,
+                &PlanarSurfaceText,
+                &CheckingText,
+                &AdjoinButton,
+                &ClearButton,
+                &RefreshButton,
+                &SwapButton,
+                &StayBox,
+                &MoveBox,
+                &CSCBox,
+                &CSFBox,
                 &PSFBox} {}
 
 Control& TForm1::control(int id) { return *controls_.at(static_cast<std::size_t>(id - 1)); }
@@ -60,10 +74,17 @@ void TForm1::DeliverCreate() {
 
 void TForm1::DeliverClick(int control_id) {
   switch (control_id) {
-    case control_id::kClearButton: Run([this] { ClearButtonClick(); }); break;
-    case control_id::kRefreshButton: Run([this] { RefreshButtonClick(); }); break;
-    case control_id::kSwapButton: Run([this] { SwapButtonClick(); }); break;
-    default: break;  // no other control answers a click; ADJOIN answers mouse releases only
+    case control_id::kClearButton:
+      Run([this] { ClearButtonClick(); });
+      break;
+    case control_id::kRefreshButton:
+      Run([this] { RefreshButtonClick(); });
+      break;
+    case control_id::kSwapButton:
+      Run([this] { SwapButtonClick(); });
+      break;
+    default:
+      break;  // no other control answers a click; ADJOIN answers mouse releases only
   }
 }
 

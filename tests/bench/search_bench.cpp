@@ -95,7 +95,9 @@ void BM_FailingPress(benchmark::State& state) {
     inside_ns = 0;
     const auto start = std::chrono::steady_clock::now();
     form.DeliverMouseUp(control_id::kAdjoinButton, MouseButton::kLeft, 0, 0);
-    press_total_ns += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+    press_total_ns +=
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+            .count();
     press_calls += calls;
     press_inside_ns += inside_ns;
   }
@@ -105,7 +107,8 @@ void BM_FailingPress(benchmark::State& state) {
   const double iterations = static_cast<double>(state.iterations());
   state.counters["editor_calls"] = static_cast<double>(press_calls) / iterations;
   state.counters["ns_per_call"] = static_cast<double>(press_total_ns) / static_cast<double>(press_calls);
-  state.counters["standin_ns_per_call"] = static_cast<double>(press_inside_ns) / static_cast<double>(press_calls);
+  state.counters["standin_ns_per_call"] =
+      static_cast<double>(press_inside_ns) / static_cast<double>(press_calls);
   state.counters["quorvil_ns_per_call"] =
       static_cast<double>(press_total_ns - press_inside_ns) / static_cast<double>(press_calls);
   link.Release();

@@ -120,9 +120,11 @@ TEST_F(AdjoinTest, SuccessInTheReversedPassLeavesTheSurfacesJoined) {
   const auto& stay = level().sectors[0];
   const auto& move = level().sectors[1];
   for (int i = 0; i < 4; ++i) {
-    const auto& p = stay.vertices[static_cast<std::size_t>(stay.surfaces[1].vertices[static_cast<std::size_t>(i)])];
+    const auto& p =
+        stay.vertices[static_cast<std::size_t>(stay.surfaces[1].vertices[static_cast<std::size_t>(i)])];
     const int j = (4 - 1 - i - 1 + 8) % 4;
-    const auto& m = move.vertices[static_cast<std::size_t>(move.surfaces[0].vertices[static_cast<std::size_t>(j)])];
+    const auto& m =
+        move.vertices[static_cast<std::size_t>(move.surfaces[0].vertices[static_cast<std::size_t>(j)])];
     EXPECT_EQ(p.x, m.x);
     EXPECT_EQ(p.y, m.y);
     EXPECT_EQ(p.z, m.z);
@@ -192,21 +194,22 @@ TEST_P(PreCheckTest, AFailingCheckShowsItsMessageAndTouchesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, PreCheckTest,
-    ::testing::Values(
-        PreCheckCase{"stay_sector", "sector[0]", "IsConvex", host::Variant::Bool(false), 0, "STAY SECTOR IS NOT CONVEX"},
-        PreCheckCase{"move_sector", "sector[1]", "IsConvex", host::Variant::I4(0), 0, "MOVE SECTOR IS NOT CONVEX"},
-        PreCheckCase{"stay_surface_convex", "surface[0,1]", "IsConvex", host::Variant::R8(0.0), 1,
-                     "STAY SURFACE IS NOT CONVEX"},
-        PreCheckCase{"move_surface_convex", "surface[1,0]", "IsConvex", host::Variant::Bool(false), 1,
-                     "MOVE SURFACE IS NOT CONVEX"},
-        PreCheckCase{"stay_surface_planar", "surface[0,1]", "IsPlanar", host::Variant::Bool(false), 2,
-                     "STAY SURFACE IS NOT PLANAR"},
-        PreCheckCase{"move_surface_planar", "surface[1,0]", "IsPlanar", host::Variant::I2(0), 2,
-                     "MOVE SURFACE IS NOT PLANAR"},
-        PreCheckCase{"stay_adjoined_to_sector_0", "surface[0,1]", "GetAdjoinSC", host::Variant::I4(0), -1,
-                     "STAY SURFACE IS ALREADY ADJOINED"},
-        PreCheckCase{"move_adjoined", "surface[1,0]", "GetAdjoinSC", host::Variant::I4(3), -1,
-                     "MOVE SURFACE IS ALREADY ADJOINED"}),
+    ::testing::Values(PreCheckCase{"stay_sector", "sector[0]", "IsConvex", host::Variant::Bool(false), 0,
+                                   "STAY SECTOR IS NOT CONVEX"},
+                      PreCheckCase{"move_sector", "sector[1]", "IsConvex", host::Variant::I4(0), 0,
+                                   "MOVE SECTOR IS NOT CONVEX"},
+                      PreCheckCase{"stay_surface_convex", "surface[0,1]", "IsConvex", host::Variant::R8(0.0),
+                                   1, "STAY SURFACE IS NOT CONVEX"},
+                      PreCheckCase{"move_surface_convex", "surface[1,0]", "IsConvex",
+                                   host::Variant::Bool(false), 1, "MOVE SURFACE IS NOT CONVEX"},
+                      PreCheckCase{"stay_surface_planar", "surface[0,1]", "IsPlanar",
+                                   host::Variant::Bool(false), 2, "STAY SURFACE IS NOT PLANAR"},
+                      PreCheckCase{"move_surface_planar", "surface[1,0]", "IsPlanar", host::Variant::I2(0), 2,
+                                   "MOVE SURFACE IS NOT PLANAR"},
+                      PreCheckCase{"stay_adjoined_to_sector_0", "surface[0,1]", "GetAdjoinSC",
+                                   host::Variant::I4(0), -1, "STAY SURFACE IS ALREADY ADJOINED"},
+                      PreCheckCase{"move_adjoined", "surface[1,0]", "GetAdjoinSC", host::Variant::I4(3), -1,
+                                   "MOVE SURFACE IS ALREADY ADJOINED"}),
     [](const auto& param_info) { return std::string(param_info.param.label); });
 
 TEST_F(AdjoinTest, WithEveryBoxUntickedNoConvexOrPlanarQuestionIsAsked) {
@@ -270,7 +273,8 @@ TEST_F(AdjoinTest, OneVertexMakesTwoTrialsOfTheOnlyPairing) {
   const auto first = std::find(calls.begin(), calls.end(), "surface[0,1].GetVertex(0)");
   ASSERT_NE(first, calls.end());
   ASSERT_GE(calls.end() - first, static_cast<std::ptrdiff_t>(trial.size()));
-  EXPECT_THAT(std::vector<std::string>(first, first + static_cast<std::ptrdiff_t>(trial.size())), ElementsAreArray(trial));
+  EXPECT_THAT(std::vector<std::string>(first, first + static_cast<std::ptrdiff_t>(trial.size())),
+              ElementsAreArray(trial));
 }
 
 TEST_F(AdjoinTest, TwoVerticesRepeatTheForwardPairingsInTheReversedPass) {
@@ -279,16 +283,18 @@ TEST_F(AdjoinTest, TwoVerticesRepeatTheForwardPairingsInTheReversedPass) {
   NothingAdjoins();
   editor().OverrideAnswer("", "NVertices", host::Variant::I4(2));
   Press();
-  EXPECT_THAT(Pairings(2), ElementsAre(ElementsAre(0, 1), ElementsAre(1, 0), ElementsAre(1, 0), ElementsAre(0, 1)));
+  EXPECT_THAT(Pairings(2),
+              ElementsAre(ElementsAre(0, 1), ElementsAre(1, 0), ElementsAre(1, 0), ElementsAre(0, 1)));
 }
 
 TEST_F(AdjoinTest, FourVerticesTryTheEightPairingsInOrder) {
   Start();
   NothingAdjoins();
   Press();
-  EXPECT_THAT(Pairings(4), ElementsAre(ElementsAre(0, 1, 2, 3), ElementsAre(1, 2, 3, 0), ElementsAre(2, 3, 0, 1),
-                                       ElementsAre(3, 0, 1, 2), ElementsAre(3, 2, 1, 0), ElementsAre(2, 1, 0, 3),
-                                       ElementsAre(1, 0, 3, 2), ElementsAre(0, 3, 2, 1)));
+  EXPECT_THAT(Pairings(4),
+              ElementsAre(ElementsAre(0, 1, 2, 3), ElementsAre(1, 2, 3, 0), ElementsAre(2, 3, 0, 1),
+                          ElementsAre(3, 0, 1, 2), ElementsAre(3, 2, 1, 0), ElementsAre(2, 1, 0, 3),
+                          ElementsAre(1, 0, 3, 2), ElementsAre(0, 3, 2, 1)));
   EXPECT_THAT(platform_.events, ElementsAre("busy", "idle", kCannot));
   EXPECT_EQ(form_.AdjoinButton.caption(), "ADJOIN");
 }
@@ -390,7 +396,8 @@ TEST_F(InjectedFailureTest, EveryFailingCallLeavesTheLevelWholeAndTheWindowUsabl
     EXPECT_FALSE(form_.handler_running());
     const bool as_before = SameGeometry(level(), pristine) && NoAdjoins();
     const bool as_joined = SameGeometry(level(), joined) && Adjoined({0, 1}, {1, 0});
-    EXPECT_TRUE(as_before || as_joined) << "failure at call " << k << ": " << editor().Calls()[static_cast<std::size_t>(k - 1)];
+    EXPECT_TRUE(as_before || as_joined)
+        << "failure at call " << k << ": " << editor().Calls()[static_cast<std::size_t>(k - 1)];
     // The window goes on: the next presses finish the job.
     platform_.events.clear();
     if (form_.AdjoinButton.caption() == "DONE") Press();

@@ -24,7 +24,8 @@ class StartUpTest : public CoreTest {
 TEST_F(StartUpTest, NoEditorToConnectToEndsTheProgramAfterOneMessage) {
   platform_.connect = nullptr;
   form_.DeliverCreate();
-  EXPECT_THAT(platform_.events, ElementsAre("create: JED.App", "message: START JED (v9+) BEFORE USE", "terminate"));
+  EXPECT_THAT(platform_.events,
+              ElementsAre("create: JED.App", "message: START JED (v9+) BEFORE USE", "terminate"));
   EXPECT_TRUE(editor().log().empty());
   EXPECT_FALSE(link_.JedApp.holds_object());
 }
@@ -113,11 +114,13 @@ TEST_F(StartUpTest, AnEditorWithoutVersionIsReportedAndTheSelectionIsNotRead) {
 // Objects that note when they are released, for the order of the release at the end.
 class NotedObject : public host::Dispatch {
  public:
-  NotedObject(std::string name, std::vector<std::string>& released) : name_(std::move(name)), released_(released) {}
+  NotedObject(std::string name, std::vector<std::string>& released)
+      : name_(std::move(name)), released_(released) {}
   void AddRef() override {}
   void Release() override { released_.push_back(name_); }
   host::DispId GetIDsOfNames(std::string_view /*name*/) override { return 0; }
-  host::Variant Invoke(host::DispId /*id*/, host::InvokeKind /*kind*/, std::span<host::Arg> /*args*/) override {
+  host::Variant Invoke(host::DispId /*id*/, host::InvokeKind /*kind*/,
+                       std::span<host::Arg> /*args*/) override {
     return {};
   }
 
@@ -128,8 +131,9 @@ class NotedObject : public host::Dispatch {
 
 TEST(LinkStateRelease, ReleasesInItsFixedOrderOnce) {
   std::vector<std::string> released;
-  NotedObject app("JedApp", released), stay_sector("StaySector", released), move_sector("MoveSector", released),
-      stay_surface("StaySurface", released), move_surface("MoveSurface", released);
+  NotedObject app("JedApp", released), stay_sector("StaySector", released),
+      move_sector("MoveSector", released), stay_surface("StaySurface", released),
+      move_surface("MoveSurface", released);
   {
     LinkState link;
     link.JedApp = host::EditorRef(host::DispatchPtr::Adopt(&app));

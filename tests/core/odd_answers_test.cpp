@@ -23,7 +23,8 @@ class StrayObject : public host::Dispatch {
   host::DispId GetIDsOfNames(std::string_view /*name*/) override {
     throw host::EditorError(host::Fault::kUnknownName, "");
   }
-  host::Variant Invoke(host::DispId /*id*/, host::InvokeKind /*kind*/, std::span<host::Arg> /*args*/) override {
+  host::Variant Invoke(host::DispId /*id*/, host::InvokeKind /*kind*/,
+                       std::span<host::Arg> /*args*/) override {
     return {};
   }
 };
@@ -60,12 +61,14 @@ struct Operation {
   const char* name;
 };
 const Operation kOperations[] = {
-    {"app", "Version"},        {"app", "MapMode"},          {"app", "NMultiSelected"}, {"app", "GetCurSF"},
-    {"app", "GetSelectedSF"},  {"app", "ClearMultiselection"}, {"app", "Level"},     {"app", "SetCurSF"},
-    {"app", "SendKey"},        {"app", "UpdateMap"},        {"level", "GetSector"},    {"sector", "GetSurface"},
-    {"sector", "NSurfaces"},   {"sector", "IsConvex"},      {"sector", "GetVertex"},   {"sector", "SetVertex"},
-    {"surface", "IsConvex"},   {"surface", "IsPlanar"},     {"surface", "GetAdjoinSC"}, {"surface", "NVertices"},
-    {"surface", "GetVertex"},  {"surface", "Update"},       {"surface", "UpdateSector"}};
+    {"app", "Version"},         {"app", "MapMode"},         {"app", "NMultiSelected"},
+    {"app", "GetCurSF"},        {"app", "GetSelectedSF"},   {"app", "ClearMultiselection"},
+    {"app", "Level"},           {"app", "SetCurSF"},        {"app", "SendKey"},
+    {"app", "UpdateMap"},       {"level", "GetSector"},     {"sector", "GetSurface"},
+    {"sector", "NSurfaces"},    {"sector", "IsConvex"},     {"sector", "GetVertex"},
+    {"sector", "SetVertex"},    {"surface", "IsConvex"},    {"surface", "IsPlanar"},
+    {"surface", "GetAdjoinSC"}, {"surface", "NVertices"},   {"surface", "GetVertex"},
+    {"surface", "Update"},      {"surface", "UpdateSector"}};
 
 struct Case {
   Operation operation;

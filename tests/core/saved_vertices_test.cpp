@@ -12,9 +12,9 @@
 namespace quorvil::testing {
 namespace {
 
+using jed::ByRef;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-using jed::ByRef;
 
 class SavedVerticesTest : public CoreTest {
  protected:
@@ -27,8 +27,10 @@ class SavedVerticesTest : public CoreTest {
     link_.MoveSector = jed::GetSector(jed::Level(link_.JedApp), ByRef(link_.MoveSC));
     link_.StaySurface = jed::GetSurface(link_.StaySector, ByRef(link_.StaySF));
     link_.MoveSurface = jed::GetSurface(link_.MoveSector, ByRef(link_.MoveSF));
-    link_.StayVertexCount = static_cast<std::int32_t>(
-        level().sectors[static_cast<std::size_t>(link_.StaySC)].surfaces[static_cast<std::size_t>(link_.StaySF)].vertices.size());
+    link_.StayVertexCount = static_cast<std::int32_t>(level()
+                                                          .sectors[static_cast<std::size_t>(link_.StaySC)]
+                                                          .surfaces[static_cast<std::size_t>(link_.StaySF)]
+                                                          .vertices.size());
     editor().ClearLog();
   }
 
@@ -42,9 +44,10 @@ TEST_F(SavedVerticesTest, SnapshotReadsEachVertexThroughItsSectorIndex) {
   ASSERT_EQ(form_.SavedMoveVertices.size(), 201u);
   form_.SaveMoveSurface();
   // The move surface (sector 1's near cap) lists the sector's vertices 2, 1, 0.
-  EXPECT_THAT(editor().Calls(), ElementsAre("surface[1,0].GetVertex(0)", "sector[1].GetVertex(&2, &nan, &nan, &nan)",
-                                            "surface[1,0].GetVertex(1)", "sector[1].GetVertex(&1, &nan, &nan, &nan)",
-                                            "surface[1,0].GetVertex(2)", "sector[1].GetVertex(&0, &nan, &nan, &nan)"));
+  EXPECT_THAT(editor().Calls(),
+              ElementsAre("surface[1,0].GetVertex(0)", "sector[1].GetVertex(&2, &nan, &nan, &nan)",
+                          "surface[1,0].GetVertex(1)", "sector[1].GetVertex(&1, &nan, &nan, &nan)",
+                          "surface[1,0].GetVertex(2)", "sector[1].GetVertex(&0, &nan, &nan, &nan)"));
   for (int i = 0; i < 3; ++i) {
     const standin::Vec3& v = MoveSector().vertices[static_cast<std::size_t>(2 - i)];
     const TSavedVertex& saved = form_.SavedMoveVertices[static_cast<std::size_t>(i)];
@@ -77,7 +80,8 @@ TEST_F(SavedVerticesTest, RestorePutsBackTheSavedValuesBitForBit) {
   form_.RestoreMoveSurface();
   const auto twice = editor().Calls();
   ASSERT_EQ(twice.size(), 2 * calls.size());
-  EXPECT_TRUE(std::equal(calls.begin(), calls.end(), twice.begin() + static_cast<std::ptrdiff_t>(calls.size())));
+  EXPECT_TRUE(
+      std::equal(calls.begin(), calls.end(), twice.begin() + static_cast<std::ptrdiff_t>(calls.size())));
   EXPECT_EQ(calls.back(), "app.UpdateMap()");
 }
 
@@ -128,8 +132,8 @@ TEST_F(SavedVerticesTest, RedrawOfASectorWithOneSurface) {
   form_.JedUpdate();
   EXPECT_THAT(editor().Calls(),
               ElementsAre("sector[1].NSurfaces()", "sector[1].GetSurface(0)", "surface[1,0].Update()",
-                          "surface[1,0].UpdateSector()", "surface[0,1].Update()", "surface[0,1].UpdateSector()",
-                          "app.UpdateMap()"));
+                          "surface[1,0].UpdateSector()", "surface[0,1].Update()",
+                          "surface[0,1].UpdateSector()", "app.UpdateMap()"));
 }
 
 TEST_F(SavedVerticesTest, ASectorReportingNoSurfacesFailsAtTheSectorUpdate) {

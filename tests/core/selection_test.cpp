@@ -35,7 +35,9 @@ class SelectionTest : public CoreTest {
     return {form_.StaySelText.caption(), form_.StayBox.caption(), form_.MoveSelText.caption(),
             form_.MoveBox.caption()};
   }
-  std::vector<std::int32_t> Numbers() const { return {link_.StaySC, link_.StaySF, link_.MoveSC, link_.MoveSF}; }
+  std::vector<std::int32_t> Numbers() const {
+    return {link_.StaySC, link_.StaySF, link_.MoveSC, link_.MoveSF};
+  }
 };
 
 TEST_F(SelectionTest, RefreshTakesTheCurrentSurfaceAndTheFirstMultiselected) {
@@ -127,10 +129,10 @@ TEST_F(SelectionTest, ClearEmptiesEveryMultiselectionAndNothingElse) {
   level().multiselection[0] = {{0, 0}};
   level().multiselection[6] = {{1, 1}};
   Clear();
-  EXPECT_THAT(editor().Calls(),
-              ElementsAre("app.ClearMultiselection(0)", "app.ClearMultiselection(1)", "app.ClearMultiselection(2)",
-                          "app.ClearMultiselection(3)", "app.ClearMultiselection(4)", "app.ClearMultiselection(5)",
-                          "app.ClearMultiselection(6)"));
+  EXPECT_THAT(editor().Calls(), ElementsAre("app.ClearMultiselection(0)", "app.ClearMultiselection(1)",
+                                            "app.ClearMultiselection(2)", "app.ClearMultiselection(3)",
+                                            "app.ClearMultiselection(4)", "app.ClearMultiselection(5)",
+                                            "app.ClearMultiselection(6)"));
   for (const auto& list : level().multiselection) EXPECT_THAT(list, IsEmpty());
   EXPECT_THAT(Shown(), ElementsAre("C", "2 5", "M", "0 3"));
   EXPECT_THAT(platform_.events, IsEmpty());
@@ -147,7 +149,8 @@ TEST_F(SelectionTest, ClearStopsAtAFailingCall) {
     EXPECT_EQ(editor().Calls().size(), static_cast<std::size_t>(k)) << k;
     EXPECT_THAT(platform_.events, ElementsAre("error: ClearMultiselection: busy")) << k;
     for (int which = 0; which < 7; ++which) {
-      EXPECT_EQ(level().multiselection[static_cast<std::size_t>(which)].empty(), which < k - 1) << k << " " << which;
+      EXPECT_EQ(level().multiselection[static_cast<std::size_t>(which)].empty(), which < k - 1)
+          << k << " " << which;
     }
     link_.Release();
   }

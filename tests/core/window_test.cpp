@@ -22,9 +22,24 @@ class WindowTest : public CoreTest {
 };
 
 TEST_F(WindowTest, ControlsAreTheTablesInItsOrderAndStartAsDrawn) {
-  const char* names[] = {"TolvaLinkPic", "StayText", "MoveText", "StaySelText", "MoveSelText", "ConvexSectorText",
-                         "ConvexSurfaceText", "PlanarSurfaceText", "CheckingText", "AdjoinButton", "ClearButton",
-                         "RefreshButton", "SwapButton", "StayBox", "MoveBox", "CSCBox", "CSFBox", "PSFBox"};
+  const char* names[] = {"TolvaLinkPic",
+                         "StayText",
+                         "MoveText",
+                         "StaySelText",
+                         "MoveSelText",
+                         "ConvexSectorText",
+                         "ConvexSurfaceText",
+                         "PlanarSurfaceText",
+                         "CheckingText",
+                         "AdjoinButton",
+                         "ClearButton",
+                         "RefreshButton",
+                         "SwapButton",
+                         "StayBox",
+                         "MoveBox",
+                         "CSCBox",
+                         "CSFBox",
+                         "PSFBox"};
   for (int id = 1; id <= 18; ++id) {
     EXPECT_EQ(form_.control(id).spec().id, id);
     EXPECT_EQ(form_.control(id).spec().name, names[id - 1]);
@@ -67,7 +82,8 @@ TEST_F(WindowTest, OnlyADoubleClickOnTheLogoOpensTheWebPage) {
 TEST_F(WindowTest, ControlsWithoutHandlersIgnoreTheirEvents) {
   Start();
   for (int id = 1; id <= 18; ++id) {
-    if (id == control_id::kClearButton || id == control_id::kRefreshButton || id == control_id::kSwapButton) continue;
+    if (id == control_id::kClearButton || id == control_id::kRefreshButton || id == control_id::kSwapButton)
+      continue;
     form_.DeliverClick(id);
     if (id != control_id::kAdjoinButton) form_.DeliverMouseUp(id, MouseButton::kLeft, 1, 1);
     if (id != control_id::kTolvaLinkPic) form_.DeliverDoubleClick(id);
@@ -79,7 +95,9 @@ TEST_F(WindowTest, ControlsWithoutHandlersIgnoreTheirEvents) {
 
 TEST_F(WindowTest, CaptionChangesAreAnnouncedToTheWindowLayer) {
   std::vector<std::string> shown;
-  form_.StayBox.on_caption_changed = [&](const Control& c) { shown.push_back(std::string(c.spec().name) + "=" + c.caption()); };
+  form_.StayBox.on_caption_changed = [&](const Control& c) {
+    shown.push_back(std::string(c.spec().name) + "=" + c.caption());
+  };
   form_.StaySelText.on_caption_changed = form_.StayBox.on_caption_changed;
   Start();
   form_.DeliverClick(control_id::kSwapButton);

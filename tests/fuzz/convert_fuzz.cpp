@@ -29,16 +29,26 @@ Variant MakeAnswer(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return Variant::Empty();
   const std::uint8_t kind = Take<std::uint8_t>(data, size);
   switch (kind % 10) {
-    case 0: return Variant::Null();
-    case 1: return Variant::Bool((Take<std::uint8_t>(data, size) & 1) != 0);
-    case 2: return Variant::I2(Take<std::int16_t>(data, size));
-    case 3: return Variant::I4(Take<std::int32_t>(data, size));
-    case 4: return Variant::R4(Take<float>(data, size));
-    case 5: return Variant::R8(Take<double>(data, size));
-    case 6: return Variant::Cy(Take<std::int64_t>(data, size));
-    case 7: return Variant::String(std::string(reinterpret_cast<const char*>(data), size));
-    case 8: return Variant::Error(Take<std::int32_t>(data, size));
-    default: return Variant::Empty();
+    case 0:
+      return Variant::Null();
+    case 1:
+      return Variant::Bool((Take<std::uint8_t>(data, size) & 1) != 0);
+    case 2:
+      return Variant::I2(Take<std::int16_t>(data, size));
+    case 3:
+      return Variant::I4(Take<std::int32_t>(data, size));
+    case 4:
+      return Variant::R4(Take<float>(data, size));
+    case 5:
+      return Variant::R8(Take<double>(data, size));
+    case 6:
+      return Variant::Cy(Take<std::int64_t>(data, size));
+    case 7:
+      return Variant::String(std::string(reinterpret_cast<const char*>(data), size));
+    case 8:
+      return Variant::Error(Take<std::int32_t>(data, size));
+    default:
+      return Variant::Empty();
   }
 }
 
@@ -71,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Guard([&] {
     const bool recent = quorvil::host::AtLeastTenThousandths(answer, 9000, "Fuzz");
     if (answer.type() == quorvil::host::VarType::kI4 && recent != (answer.as_i4() >= 1)) std::abort();
-    if (answer.type() == quorvil::host::VarType::kCurrency && recent != (answer.as_cy() >= 9000)) std::abort();
+    if (answer.type() == quorvil::host::VarType::kCurrency && recent != (answer.as_cy() >= 9000))
+      std::abort();
   });
   return 0;
 }

@@ -40,9 +40,9 @@ TEST_P(ToInt32Test, ReadsOrRefuses) {
 struct CaseName {
   template <typename Info>
   std::string operator()(const Info& param_info) const {
-  std::string name = param_info.param.label;
-  for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-  return name;
+    std::string name = param_info.param.label;
+    for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
   }
 };
 
@@ -51,26 +51,25 @@ const double kInf = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, ToInt32Test,
-    ::testing::Values(IntCase{"i4", Variant::I4(7), 7}, IntCase{"i4 min", Variant::I4(INT32_MIN), INT32_MIN},
-                      IntCase{"i2", Variant::I2(-3), -3}, IntCase{"true", Variant::Bool(true), -1},
-                      IntCase{"false", Variant::Bool(false), 0}, IntCase{"r8", Variant::R8(4.0), 4},
-                      IntCase{"r8 half even down", Variant::R8(2.5), 2},
-                      IntCase{"r8 half even up", Variant::R8(3.5), 4}, IntCase{"r4", Variant::R4(-1.25f), -1},
-                      IntCase{"currency", Variant::Cy(25000), 2}, IntCase{"currency half", Variant::Cy(35000), 4},
-                      IntCase{"negative currency", Variant::Cy(-15000), -2},
-                      IntCase{"numeric string", Variant::String(" 12 "), 12},
-                      IntCase{"float string", Variant::String("2.5"), 2},
-                      IntCase{"empty", Variant::Empty(), std::nullopt},
-                      IntCase{"null", Variant::Null(), std::nullopt},
-                      IntCase{"word", Variant::String("four"), std::nullopt},
-                      IntCase{"blank", Variant::String(""), std::nullopt},
-                      IntCase{"object", Variant::Object({}), std::nullopt},
-                      IntCase{"error", Variant::Error(-2147352572), std::nullopt},
-                      IntCase{"nan", Variant::R8(kNaN), std::nullopt},
-                      IntCase{"infinity", Variant::R8(kInf), std::nullopt},
-                      IntCase{"huge", Variant::R8(1e300), std::nullopt},
-                      IntCase{"just above range", Variant::R8(2147483648.0), std::nullopt},
-                      IntCase{"currency above range", Variant::Cy(21474836480000), std::nullopt}),
+    ::testing::Values(
+        IntCase{"i4", Variant::I4(7), 7}, IntCase{"i4 min", Variant::I4(INT32_MIN), INT32_MIN},
+        IntCase{"i2", Variant::I2(-3), -3}, IntCase{"true", Variant::Bool(true), -1},
+        IntCase{"false", Variant::Bool(false), 0}, IntCase{"r8", Variant::R8(4.0), 4},
+        IntCase{"r8 half even down", Variant::R8(2.5), 2}, IntCase{"r8 half even up", Variant::R8(3.5), 4},
+        IntCase{"r4", Variant::R4(-1.25f), -1}, IntCase{"currency", Variant::Cy(25000), 2},
+        IntCase{"currency half", Variant::Cy(35000), 4},
+        IntCase{"negative currency", Variant::Cy(-15000), -2},
+        IntCase{"numeric string", Variant::String(" 12 "), 12},
+        IntCase{"float string", Variant::String("2.5"), 2}, IntCase{"empty", Variant::Empty(), std::nullopt},
+        IntCase{"null", Variant::Null(), std::nullopt},
+        IntCase{"word", Variant::String("four"), std::nullopt},
+        IntCase{"blank", Variant::String(""), std::nullopt},
+        IntCase{"object", Variant::Object({}), std::nullopt},
+        IntCase{"error", Variant::Error(-2147352572), std::nullopt},
+        IntCase{"nan", Variant::R8(kNaN), std::nullopt}, IntCase{"infinity", Variant::R8(kInf), std::nullopt},
+        IntCase{"huge", Variant::R8(1e300), std::nullopt},
+        IntCase{"just above range", Variant::R8(2147483648.0), std::nullopt},
+        IntCase{"currency above range", Variant::Cy(21474836480000), std::nullopt}),
     CaseName{});
 
 TEST(MinusOneToInt32, SubtractsBeforeConverting) {
@@ -151,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{"double 0.9", Variant::R8(0.9), true},  // lies just above nine tenths
         VersionCase{"largest double below 0.9", Variant::R8(std::nextafter(0.9, 0.0)), false},
         VersionCase{"float 0.9", Variant::R4(0.9f), false},  // lies just below nine tenths
-        VersionCase{"double 0.95", Variant::R8(0.95), true}, VersionCase{"double 0.8999", Variant::R8(0.8999), false},
+        VersionCase{"double 0.95", Variant::R8(0.95), true},
+        VersionCase{"double 0.8999", Variant::R8(0.8999), false},
         VersionCase{"integer 9", Variant::I4(9), true}, VersionCase{"integer 1", Variant::I4(1), true},
         VersionCase{"integer 0", Variant::I4(0), false}, VersionCase{"i2 9", Variant::I2(9), true},
         VersionCase{"currency 0.9", Variant::Cy(9000), true},

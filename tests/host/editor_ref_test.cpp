@@ -60,7 +60,8 @@ TEST(EditorRef, AnswersThatAreObjectsAreTakenOverNotCopied) {
 }
 
 TEST(EditorRef, AnAnswerThatIsNoObjectIsRefusedNamingTheOperation) {
-  for (const Variant& answer : {Variant::I4(3), Variant::Empty(), Variant::Object({}), Variant::String("x")}) {
+  for (const Variant& answer :
+       {Variant::I4(3), Variant::Empty(), Variant::Object({}), Variant::String("x")}) {
     try {
       (void)EditorRef::FromAnswer(answer, "GetSector");
       ADD_FAILURE() << answer.Describe();
@@ -93,9 +94,9 @@ TEST(EditorRef, EveryCallLooksTheNameUpThenInvokes) {
   EXPECT_EQ(jed::Version(ref).as_r8(), 0.9);
   EXPECT_EQ(sc, 4);
   EXPECT_EQ(sf, 2);
-  EXPECT_EQ(app.seen, (std::vector<std::string>{"lookup GetCurSF", "invoke GetCurSF kind 1 args 2", "lookup MapMode",
-                                                "invoke MapMode kind 4 args 1", "lookup Version",
-                                                "invoke Version kind 3 args 0"}));
+  EXPECT_EQ(app.seen, (std::vector<std::string>{"lookup GetCurSF", "invoke GetCurSF kind 1 args 2",
+                                                "lookup MapMode", "invoke MapMode kind 4 args 1",
+                                                "lookup Version", "invoke Version kind 3 args 0"}));
   ref.Reset();
 }
 
@@ -107,10 +108,11 @@ TEST(EditorRef, FailuresNameTheOperationAndKeepTheEditorsWords) {
     Fault fault;
     const char* text;
   };
-  for (const Case& c : {Case{"Missing", Fault::kUnknownName, "The editor does not know the operation Missing."},
-                        Case{"Broken", Fault::kException, "Broken: Sector 9 does not exist"},
-                        Case{"Gone", Fault::kDisconnected,
-                             "Gone failed: the editor is no longer running or does not answer."}}) {
+  for (const Case& c :
+       {Case{"Missing", Fault::kUnknownName, "The editor does not know the operation Missing."},
+        Case{"Broken", Fault::kException, "Broken: Sector 9 does not exist"},
+        Case{"Gone", Fault::kDisconnected,
+             "Gone failed: the editor is no longer running or does not answer."}}) {
     try {
       ref.Call(c.name, InvokeKind::kMethod);
       ADD_FAILURE() << c.name;
