@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Checks the house style: clang-format on every C++ file, clang-tidy on the portable sources (the
+# Windows files need the Windows headers, which the cross build checks with -Werror instead).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/native}
+[ -f "$build/compile_commands.json" ] || { echo "configure $build first (cmake --preset native)"; exit 2; }
+mapfile -t files < <(git ls-files '*.cpp' '*.h')
+clang-format --dry-run -Werror "${files[@]}"
+mapfile -t portable < <(git ls-files 'src/*.cpp' 'standin/*.cpp' | grep -v '_win\.cpp$')
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+status=0
+clang-tidy -p "$build" --quiet "${portable[@]}" >"$out" 2>&1 || status=$?
+grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed|^Use -header-filter' "$out" || true
+[ "$status" -eq 0 ] || { echo "clang-tidy found problems"; exit 1; }
+echo "style checks passed"
