@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "quorvil/version.h"
 #include "window/settings.h"
 
 namespace quorvil {
@@ -36,7 +37,7 @@ struct ControlSpec {
 };
 
 struct WindowSpec {
-  std::string_view caption = "Quorvil (version 1)";
+  std::string_view caption = "Quorvil (version " QUORVIL_VERSION_MAJOR_TEXT ")";
   std::string_view title = "Quorvil";  // the application title: caption of every message box
   int left = 200;
   int top = 108;

@@ -55,6 +55,12 @@ TEST_F(WindowTest, ControlsAreTheTablesInItsOrderAndStartAsDrawn) {
   EXPECT_EQ(form_.TolvaLinkPic.spec().hint, kWebPageAddress);
 }
 
+TEST(ControlTable, ReleasesOfVersionOneKeepTheirCaption) {
+  // The caption follows the project's version; every 1.x release reads as drawn.
+  ASSERT_EQ(std::string(QUORVIL_VERSION_TEXT).substr(0, 2), "1.");
+  EXPECT_EQ(kWindow.caption, "Quorvil (version 1)");
+}
+
 TEST(ControlTable, TabStopsRunFromAdjoinThroughTheCheckBoxes) {
   std::set<int> orders;
   for (const ControlSpec& spec : kControls) {
