@@ -1,0 +1,209 @@
+// standin-editor.exe: the stand-in editor as a COM local server for JED.App, with a window.
+//
+//   standin-editor.exe /RegServer [/Machine]      registers JED.App to this exe (per user, or for the
+//                                                 machine), then ends
+//   standin-editor.exe /UnregServer [/Machine]    removes that registration
+//   standin-editor.exe [level.json] [/Log file]   serves the level until its window is closed; the log
+//                                                 gets a line per call, file.state.json the level
+//   standin-editor.exe -Embedding                 as started by COM: the default level
+//
+// Exit status: 0 done, 1 registration or COM failed, 2 wrong use or a level that cannot be loaded.
+
+#include <windows.h>
+// The other Windows headers build on the types of windows.h.
+#include <objbase.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/dispatch_win.h"
+#include "standin/level.h"
+#include "standin/server_win.h"
+#include "standin/window_win.h"
+
+namespace {
+
+using quorvil::standin::ComServer;
+
+constexpr wchar_t kBoxCaption[] = L"JED stand-in";
+
+struct Options {
+  bool register_server = false;
+  bool unregister_server = false;
+  bool machine = false;
+  std::wstring level;
+  std::wstring log;
+};
+
+bool IsSwitch(const std::wstring& arg, const wchar_t* name) {
+  return arg.size() > 1 && (arg[0] == L'/' || arg[0] == L'-') &&
+         CompareStringOrdinal(arg.c_str() + 1, -1, name, -1, TRUE) == CSTR_EQUAL;
+}
+
+// Empty when the command line is wrong; `error` then says why.
+std::optional<Options> ParseCommandLine(const std::vector<std::wstring>& args, std::wstring& error) {
+  Options options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::wstring& arg = args[i];
+    if (IsSwitch(arg, L"RegServer")) {
+      options.register_server = true;
+    } else if (IsSwitch(arg, L"UnregServer")) {
+      options.unregister_server = true;
+    } else if (IsSwitch(arg, L"Machine")) {
+      options.machine = true;
+    } else if (IsSwitch(arg, L"Embedding") || IsSwitch(arg, L"Automation")) {
+      // Started by COM: serve the default level.
+    } else if (IsSwitch(arg, L"Log")) {
+      if (i + 1 == args.size()) {
+        error = L"/Log needs a file name";
+        return std::nullopt;
+      }
+      options.log = args[++i];
+    } else if (!arg.empty() && arg[0] != L'/' && arg[0] != L'-' && options.level.empty()) {
+      options.level = arg;
+    } else {
+      error = L"unknown argument: " + arg;
+      return std::nullopt;
+    }
+  }
+  return options;
+}
+
+std::wstring ExeDirectory() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  return path.substr(0, path.find_last_of(L"\\/") + 1);
+}
+
+std::wstring ExePath() {
+  std::wstring path(32768, L'\0');
+  path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+  return path;
+}
+
+bool FileExists(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// The source tree's levels folder as this system names it: under Wine a Unix path becomes a drive
+// path through Wine's own kernel32 export; elsewhere it is used as built.
+std::wstring SourceLevelsFolder() {
+  const std::string unix_path = QUORVIL_SOURCE_LEVELS;
+  using DosName = LPWSTR(CDECL*)(LPCSTR);
+  const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+  auto to_dos = reinterpret_cast<DosName>(reinterpret_cast<void*>(
+      kernel != nullptr ? GetProcAddress(kernel, "wine_get_dos_file_name") : nullptr));
+  if (to_dos != nullptr) {
+    if (LPWSTR dos = to_dos(unix_path.c_str()); dos != nullptr) {
+      std::wstring folder = dos;
+      HeapFree(GetProcessHeap(), 0, dos);
+      return folder;
+    }
+  }
+  return quorvil::host::ToUtf16(unix_path);
+}
+
+std::wstring DefaultLevel() {
+  const std::wstring beside = ExeDirectory() + L"levels\\demo.json";
+  if (FileExists(beside)) return beside;
+  return SourceLevelsFolder() + L"\\demo.json";
+}
+
+// The C library opens narrow names in the ANSI code page.
+std::string AnsiPath(const std::wstring& path) {
+  const int length = WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string narrow(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
+  WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, narrow.data(), length, nullptr, nullptr);
+  narrow.resize(narrow.size() - 1);
+  return narrow;
+}
+
+void ShowError(const std::wstring& text) {
+  MessageBoxW(nullptr, text.c_str(), kBoxCaption, MB_OK | MB_ICONERROR);
+}
+
+// Registration runs from scripts: the message goes to the standard error a starter may have given.
+void Report(const std::wstring& text) {
+  std::fputs(quorvil::host::ToUtf8(text + L"\n").c_str(), stderr);
+  std::fflush(stderr);
+}
+
+int RunMessageLoop() {
+  MSG message{};
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return message.message == WM_QUIT ? static_cast<int>(message.wParam) : 1;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_line*/,
+                    int /*show_command*/) {
+  std::vector<std::wstring> args;
+  int argc = 0;
+  if (LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc); argv != nullptr) {
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    LocalFree(argv);
+  }
+  std::wstring error;
+  const std::optional<Options> options = ParseCommandLine(args, error);
+  if (!options) {
+    ShowError(error);
+    return 2;
+  }
+  if (options->register_server || options->unregister_server) {
+    const bool done = options->register_server
+                          ? quorvil::standin::RegisterServer(options->machine, ExePath(), error)
+                          : quorvil::standin::UnregisterServer(options->machine, error);
+    if (!done) Report(error);
+    return done ? 0 : 1;
+  }
+
+  const std::wstring level_path = options->level.empty() ? DefaultLevel() : options->level;
+  std::optional<quorvil::standin::LevelModel> level;
+  try {
+    level = quorvil::standin::LoadLevelFile(AnsiPath(level_path));
+  } catch (const quorvil::standin::LevelFileError& e) {
+    ShowError(quorvil::host::ToUtf16(e.what()));
+    return 2;
+  }
+
+  // The server outlives COM: remote references are dropped while COM shuts down.
+  ComServer server(std::move(*level), options->log);
+  if (!server.OpenLog()) {
+    ShowError(L"cannot write the log " + options->log);
+    return 2;
+  }
+  const HRESULT com = CoInitialize(nullptr);
+  if (FAILED(com)) {
+    ShowError(L"COM cannot start: " + quorvil::host::ToUtf16(quorvil::host::SystemText(com)));
+    return 1;
+  }
+  int exit_code = 1;
+  {
+    quorvil::standin::EditorWindow window(server, instance);
+    const HRESULT registered = server.Start();
+    if (FAILED(registered)) {
+      ShowError(L"the editor's class cannot be registered with COM: " +
+                quorvil::host::ToUtf16(quorvil::host::SystemText(registered)));
+    } else if (window.Create(SW_SHOWNORMAL)) {
+      exit_code = RunMessageLoop();
+    }
+    server.Stop();
+  }
+  CoUninitialize();
+  return exit_code;
+}

@@ -1,0 +1,463 @@
+#include "standin/server_win.h"
+
+#include <oleauto.h>
+
+#include <charconv>
+#include <cstdint>
+#include <exception>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "host/arg.h"
+#include "host/dispatch_win.h"
+
+namespace quorvil::standin {
+
+namespace {
+
+using host::Arg;
+using host::EditorError;
+using host::Fault;
+
+constexpr wchar_t kClassesKey[] = L"Software\\Classes\\";
+constexpr wchar_t kDescription[] = L"JED stand-in editor";
+
+// The operations after which the level may look different; other calls only read it.
+bool MayChangeLevel(std::string_view operation) {
+  for (std::string_view name :
+       {"ClearMultiselection", "MapMode", "SetCurSF", "SendKey", "SetVertex", "UpdateMap"}) {
+    if (operation == name) return true;
+  }
+  return false;
+}
+
+std::wstring ClassKey() { return std::wstring(kClassesKey) + L"CLSID\\" + kStandinClsidText; }
+std::wstring ProgIdKey() { return std::wstring(kClassesKey) + kProgId; }
+
+bool SetDefaultValue(HKEY root, const std::wstring& subkey, const std::wstring& value, std::wstring& error) {
+  HKEY key = nullptr;
+  LSTATUS status =
+      RegCreateKeyExW(root, subkey.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr);
+  if (status == ERROR_SUCCESS) {
+    status = RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                            static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+  }
+  if (status != ERROR_SUCCESS) {
+    error = L"cannot write " + subkey + L": " + host::ToUtf16(host::SystemText(HRESULT_FROM_WIN32(status)));
+    return false;
+  }
+  return true;
+}
+
+std::wstring DefaultValue(HKEY root, const std::wstring& subkey) {
+  wchar_t buffer[256] = {};
+  DWORD size = sizeof buffer - sizeof(wchar_t);
+  if (RegGetValueW(root, subkey.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, buffer, &size) != ERROR_SUCCESS) {
+    return {};
+  }
+  return buffer;
+}
+
+bool DeleteTree(HKEY root, const std::wstring& subkey, std::wstring& error) {
+  const LSTATUS status = RegDeleteTreeW(root, subkey.c_str());
+  if (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) {
+    RegDeleteKeyW(root, subkey.c_str());  // RegDeleteTree empties a key but may leave it
+    return true;
+  }
+  error = L"cannot remove " + subkey + L": " + host::ToUtf16(host::SystemText(HRESULT_FROM_WIN32(status)));
+  return false;
+}
+
+// A BSTR of UTF-8 text; the caller owns it.
+BSTR NewBstr(std::string_view text) {
+  const std::wstring wide = host::ToUtf16(text);
+  return SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+}
+
+// The argument a VARIANT passes, as the stand-in takes it; empty for a type it cannot be given.
+std::optional<Arg> ArgOf(VARIANT& value, bool unwrapped) {
+  const VARTYPE type = V_VT(&value);
+  if (type == (VT_BYREF | VT_I4)) {
+    if (V_I4REF(&value) == nullptr) return std::nullopt;
+    return Arg::IntRef(*reinterpret_cast<std::int32_t*>(V_I4REF(&value)));
+  }
+  if (type == (VT_BYREF | VT_R8)) {
+    if (V_R8REF(&value) == nullptr) return std::nullopt;
+    return Arg::DoubleRef(*V_R8REF(&value));
+  }
+  if (type == (VT_BYREF | VT_VARIANT)) {
+    if (unwrapped || V_VARIANTREF(&value) == nullptr) return std::nullopt;
+    return ArgOf(*V_VARIANTREF(&value), true);
+  }
+  if ((type & VT_BYREF) != 0) return std::nullopt;
+  if (type == VT_I4) return Arg::Int(static_cast<std::int32_t>(V_I4(&value)));
+  try {
+    return Arg::Value(host::FromVariant(value));
+  } catch (const EditorError&) {
+    return std::nullopt;  // arrays, records and the like: nothing of ours to hand on
+  }
+}
+
+std::string Shortest(double v) {
+  char buffer[32];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return ec == std::errc{} ? std::string(buffer, end) : std::string("?");
+}
+
+// "&0, &5": what the by-reference arguments hold after the call.
+std::string Outputs(const std::vector<Arg>& args) {
+  std::string text;
+  for (const Arg& a : args) {
+    if (!a.by_ref()) continue;
+    text += text.empty() ? "&" : ", &";
+    text += a.is_int_ref() ? std::to_string(a.int_ref()) : Shortest(a.double_ref());
+  }
+  return text;
+}
+
+// The caller's position of the argument a stand-in refusal names ("argument 2 of GetCurSF ...").
+std::optional<UINT> RefusedArgument(std::string_view text, UINT count) {
+  constexpr std::string_view kPrefix = "argument ";
+  if (text.substr(0, kPrefix.size()) != kPrefix) return std::nullopt;
+  UINT number = 0;
+  const char* begin = text.data() + kPrefix.size();
+  auto [end, ec] = std::from_chars(begin, text.data() + text.size(), number);
+  if (ec != std::errc{} || number == 0 || number > count) return std::nullopt;
+  return number - 1;
+}
+
+}  // namespace
+
+// Serves one stand-in object over COM, and lives as long as the server, as the stand-in object does.
+// The stand-in object holds one reference while the wrapper has any holder: COM's marshaller takes
+// several of its own for one object a client holds (as many as interfaces the client asked for), so
+// the Editor's counts are the objects held, which is what a client can be judged by.
+class ComObject final : public IDispatch {
+ public:
+  ComObject(ComServer& server, host::Dispatch* object) : server_(server), object_(object) {}
+  ComObject(const ComObject&) = delete;
+  ComObject& operator=(const ComObject&) = delete;
+  virtual ~ComObject() = default;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+    if (out == nullptr) return E_POINTER;
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch)) {
+      *out = static_cast<IDispatch*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override {
+    if (count_++ == 0) object_->AddRef();
+    return count_;
+  }
+  ULONG STDMETHODCALLTYPE Release() override {
+    if (count_ == 0) {
+      object_->Release();  // the stand-in records the extra release
+      return 0;
+    }
+    if (--count_ == 0) object_->Release();
+    return count_;
+  }
+
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+    if (count == nullptr) return E_POINTER;
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT /*index*/, LCID /*lcid*/, ITypeInfo** info) override {
+    if (info != nullptr) *info = nullptr;
+    return DISP_E_BADINDEX;
+  }
+
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID /*lcid*/,
+                                          DISPID* ids) override {
+    if (!IsEqualIID(riid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
+    if (count == 0) return S_OK;
+    if (names == nullptr || ids == nullptr || names[0] == nullptr) return E_POINTER;
+    // The operations take no named arguments: every name after the first is unknown.
+    for (UINT i = 1; i < count; ++i) ids[i] = DISPID_UNKNOWN;
+    HRESULT hr = count > 1 ? DISP_E_UNKNOWNNAME : S_OK;
+    try {
+      ids[0] = static_cast<DISPID>(object_->GetIDsOfNames(host::ToUtf8(names[0])));
+    } catch (const EditorError&) {
+      ids[0] = DISPID_UNKNOWN;
+      hr = DISP_E_UNKNOWNNAME;
+    } catch (const std::exception&) {
+      return E_OUTOFMEMORY;
+    }
+    server_.AfterCall("");
+    return hr;
+  }
+
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID riid, LCID /*lcid*/, WORD flags, DISPPARAMS* params,
+                                   VARIANT* result, EXCEPINFO* exception, UINT* bad_argument) override {
+    if (!IsEqualIID(riid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
+    DISPPARAMS none{};
+    if (params == nullptr) params = &none;
+    const UINT count = params->cArgs;
+    if (count > 0 && params->rgvarg == nullptr) return E_POINTER;
+    if (params->cNamedArgs > 0) {
+      const bool put_value = (flags & DISPATCH_PROPERTYPUT) != 0 && params->cNamedArgs == 1 &&
+                             params->rgdispidNamedArgs != nullptr &&
+                             params->rgdispidNamedArgs[0] == DISPID_PROPERTYPUT;
+      if (!put_value) return DISP_E_NONAMEDARGS;
+    }
+    try {
+      // Automation passes the arguments last first; a put's value, named DISPID_PROPERTYPUT, comes
+      // first and so ends up last, where the stand-in wants it.
+      std::vector<Arg> args;
+      args.reserve(count);
+      for (UINT i = 0; i < count; ++i) {
+        const UINT slot = count - 1 - i;
+        std::optional<Arg> arg = ArgOf(params->rgvarg[slot], false);
+        if (!arg) {
+          if (bad_argument != nullptr) *bad_argument = slot;
+          return DISP_E_TYPEMISMATCH;
+        }
+        args.push_back(std::move(*arg));
+      }
+      try {
+        host::Variant answer =
+            object_->Invoke(static_cast<host::DispId>(id), static_cast<host::InvokeKind>(flags), args);
+        if (result != nullptr) {
+          VariantInit(result);
+          ToResult(answer, *result);
+        }
+        server_.AfterCall(Outputs(args));
+        return S_OK;
+      } catch (const EditorError& error) {
+        server_.AfterCall("");
+        return Refusal(error, count, exception, bad_argument);
+      }
+    } catch (const std::exception&) {
+      return E_OUTOFMEMORY;
+    }
+  }
+
+ private:
+  void ToResult(const host::Variant& answer, VARIANT& out) {
+    if (answer.type() != host::VarType::kObject) {
+      host::ToVariant(answer, out);
+      return;
+    }
+    V_VT(&out) = VT_DISPATCH;
+    V_DISPATCH(&out) = nullptr;
+    if (host::Dispatch* object = answer.as_object().get(); object != nullptr) {
+      ComObject& wrapper = server_.WrapperFor(object);
+      wrapper.AddRef();  // the reference `out` hands to the caller
+      V_DISPATCH(&out) = &wrapper;
+    }
+  }
+
+  static HRESULT Refusal(const EditorError& error, UINT count, EXCEPINFO* exception, UINT* bad_argument) {
+    const HRESULT hr = error.hresult() != 0 ? static_cast<HRESULT>(error.hresult())
+                                            : static_cast<HRESULT>(HResultOf(error.fault()));
+    if (hr == DISP_E_TYPEMISMATCH && bad_argument != nullptr) {
+      if (std::optional<UINT> position = RefusedArgument(error.what(), count)) {
+        *bad_argument = count - 1 - *position;
+      }
+    }
+    if (hr == DISP_E_EXCEPTION && exception != nullptr) {
+      *exception = EXCEPINFO{};
+      exception->bstrSource = SysAllocString(kProgId);
+      exception->bstrDescription = NewBstr(error.what());
+      exception->scode = E_FAIL;  // the editor's own failures carry no code of their own
+    }
+    return hr;
+  }
+
+  ComServer& server_;
+  host::Dispatch* object_;
+  ULONG count_ = 0;
+};
+
+// The class object: every instance it makes is a new application object of the one editor.
+class ClassFactory final : public IClassFactory {
+ public:
+  explicit ClassFactory(ComServer& server) : server_(server) {}
+  virtual ~ClassFactory() = default;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+    if (out == nullptr) return E_POINTER;
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IClassFactory)) {
+      *out = static_cast<IClassFactory*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  // The server owns the class object and keeps it until it ends.
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++count_; }
+  ULONG STDMETHODCALLTYPE Release() override { return count_ > 0 ? --count_ : 0; }
+
+  HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid, void** out) override {
+    if (out == nullptr) return E_POINTER;
+    *out = nullptr;
+    if (outer != nullptr) return CLASS_E_NOAGGREGATION;
+    HRESULT hr = E_FAIL;
+    try {
+      {
+        host::DispatchPtr app = server_.editor().CreateApp();
+        hr = server_.WrapperFor(app.get()).QueryInterface(riid, out);
+      }
+      server_.AfterCreate();
+    } catch (const std::exception&) {
+      return E_OUTOFMEMORY;
+    }
+    return hr;
+  }
+  HRESULT STDMETHODCALLTYPE LockServer(BOOL /*lock*/) override { return S_OK; }
+
+ private:
+  ComServer& server_;
+  ULONG count_ = 0;
+};
+
+bool RegisterServer(bool machine, const std::wstring& exe_path, std::wstring& error) {
+  const HKEY root = machine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+  return SetDefaultValue(root, ProgIdKey(), kDescription, error) &&
+         SetDefaultValue(root, ProgIdKey() + L"\\CLSID", kStandinClsidText, error) &&
+         SetDefaultValue(root, ClassKey(), kDescription, error) &&
+         SetDefaultValue(root, ClassKey() + L"\\ProgID", kProgId, error) &&
+         SetDefaultValue(root, ClassKey() + L"\\LocalServer32", L"\"" + exe_path + L"\"", error);
+}
+
+bool UnregisterServer(bool machine, std::wstring& error) {
+  const HKEY root = machine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+  // The ProgID may have been taken over by the real editor since: that one stays.
+  const bool ours = CompareStringOrdinal(DefaultValue(root, ProgIdKey() + L"\\CLSID").c_str(), -1,
+                                         kStandinClsidText, -1, TRUE) == CSTR_EQUAL;
+  bool done = DeleteTree(root, ClassKey(), error);
+  if (ours) done = DeleteTree(root, ProgIdKey(), error) && done;
+  return done;
+}
+
+ComServer::ComServer(LevelModel level, std::wstring log_path)
+    : editor_(std::move(level)),
+      log_path_(std::move(log_path)),
+      factory_(std::make_unique<ClassFactory>(*this)) {}
+
+ComServer::~ComServer() {
+  Stop();
+  if (log_ != nullptr) std::fclose(log_);
+}
+
+bool ComServer::OpenLog() {
+  if (log_path_.empty()) return true;
+  log_ = _wfopen(log_path_.c_str(), L"wb");
+  if (log_ == nullptr) return false;
+  WriteState();
+  return true;
+}
+
+HRESULT ComServer::Start() {
+  return CoRegisterClassObject(kStandinClsid, static_cast<IClassFactory*>(factory_.get()),
+                               CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &registration_);
+}
+
+void ComServer::Stop() {
+  if (registration_ != 0) CoRevokeClassObject(registration_);
+  registration_ = 0;
+}
+
+ComObject& ComServer::WrapperFor(host::Dispatch* object) {
+  std::unique_ptr<ComObject>& wrapper = wrappers_[object];
+  if (wrapper == nullptr) wrapper = std::make_unique<ComObject>(*this, object);
+  return *wrapper;
+}
+
+void ComServer::AfterCall(const std::string& outputs) {
+  std::string operation;
+  bool changing = false;
+  for (const LoggedCall& call : editor_.log()) {
+    operation = call.name;
+    if (!call.lookup && !call.failed && MayChangeLevel(call.name)) changing = true;
+    if (log_ == nullptr) continue;
+    std::string line = call.lookup ? "lookup " : "call ";
+    line += call.text + " -> " + call.answer;
+    if (!call.lookup && !outputs.empty()) line += " out(" + outputs + ")";
+    WriteLogLine(line + " refs=" + std::to_string(editor_.LiveReferences()));
+  }
+  editor_.ClearLog();
+  if (changing) WriteState();
+  if (on_change_) on_change_(operation);
+}
+
+void ComServer::AfterCreate() {
+  if (log_ != nullptr) WriteLogLine("create app refs=" + std::to_string(editor_.LiveReferences()));
+}
+
+void ComServer::LevelChangedByWindow() {
+  WriteState();
+  if (on_change_) on_change_("");
+}
+
+void ComServer::WriteLogLine(const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), log_);
+  std::fputc('\n', log_);
+  std::fflush(log_);
+}
+
+// Written beside and then moved over the old one, so a reader never sees half a file.
+void ComServer::WriteState() {
+  if (log_ == nullptr) return;
+  std::string state = StateJson(editor_);
+  if (state == last_state_) return;
+  const std::wstring path = log_path_ + L".state.json";
+  const std::wstring temporary = path + L".tmp";
+  std::FILE* file = _wfopen(temporary.c_str(), L"wb");
+  if (file == nullptr) return;
+  const bool written = std::fwrite(state.data(), 1, state.size(), file) == state.size();
+  if (std::fclose(file) == 0 && written &&
+      MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) {
+    last_state_ = std::move(state);
+  }
+}
+
+std::string StateJson(const Editor& editor) {
+  using nlohmann::ordered_json;
+  const LevelModel& level = editor.level();
+  auto pair = [](SurfaceId s) { return ordered_json::array({s.sc, s.sf}); };
+  ordered_json state;
+  state["name"] = level.name;
+  state["map_mode"] = level.map_mode;
+  state["current"] = pair(level.current);
+  ordered_json multiselections = ordered_json::array();
+  for (const std::vector<SurfaceId>& list : level.multiselection) {
+    ordered_json kind = ordered_json::array();
+    for (SurfaceId s : list) kind.push_back(pair(s));
+    multiselections.push_back(std::move(kind));
+  }
+  state["multiselected"] = multiselections[kSurfaceMultiselection];
+  state["multiselections"] = std::move(multiselections);
+  state["map_redraws"] = editor.update_map_count();
+  ordered_json sectors = ordered_json::array();
+  for (const SectorModel& sector : level.sectors) {
+    ordered_json vertices = ordered_json::array();
+    for (const Vec3& v : sector.vertices) vertices.push_back(ordered_json::array({v.x, v.y, v.z}));
+    ordered_json surfaces = ordered_json::array();
+    for (const SurfaceModel& surface : sector.surfaces) {
+      ordered_json entry;
+      entry["vertices"] = surface.vertices;
+      entry["adjoin"] = surface.adjoin_sc == -1 ? ordered_json(nullptr)
+                                                : ordered_json::array({surface.adjoin_sc, surface.adjoin_sf});
+      surfaces.push_back(std::move(entry));
+    }
+    ordered_json entry;
+    entry["vertices"] = std::move(vertices);
+    entry["surfaces"] = std::move(surfaces);
+    sectors.push_back(std::move(entry));
+  }
+  state["sectors"] = std::move(sectors);
+  return state.dump(1) + "\n";
+}
+
+}  // namespace quorvil::standin

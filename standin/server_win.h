@@ -1,0 +1,90 @@
+#pragma once
+// The stand-in editor as a COM local server: its class, its registration, and the IDispatch objects
+// through which other processes reach the Editor's application, level, sector and surface objects.
+
+#include <windows.h>
+// The other Windows headers build on the types of windows.h.
+#include <oaidl.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "standin/editor.h"
+#include "standin/level.h"
+
+namespace quorvil::standin {
+
+// The stand-in's own class, registered under the editor's ProgID.
+// {636FDFE6-E525-45B8-9C1A-A9B4F8463A26}
+inline constexpr CLSID kStandinClsid = {
+    0x636fdfe6, 0xe525, 0x45b8, {0x9c, 0x1a, 0xa9, 0xb4, 0xf8, 0x46, 0x3a, 0x26}};
+inline constexpr wchar_t kStandinClsidText[] = L"{636FDFE6-E525-45B8-9C1A-A9B4F8463A26}";
+inline constexpr wchar_t kProgId[] = L"JED.App";
+
+// Writes the ProgID and class keys under HKCU\Software\Classes, or HKLM\Software\Classes when
+// `machine`; the local server is `exe_path`. On failure `error` says which key failed.
+bool RegisterServer(bool machine, const std::wstring& exe_path, std::wstring& error);
+// Removes the class key and the ProgID key (the latter only while it still names our class).
+bool UnregisterServer(bool machine, std::wstring& error);
+
+class ComObject;
+class ClassFactory;
+
+// One editor, served to every client: each CoCreateInstance gets a new application object of it.
+// Lives on the thread that called CoInitialize, and outlives every COM object it hands out.
+class ComServer {
+ public:
+  // `log_path` empty: no call log and no state file.
+  ComServer(LevelModel level, std::wstring log_path);
+  ~ComServer();
+  ComServer(const ComServer&) = delete;
+  ComServer& operator=(const ComServer&) = delete;
+
+  // Opens the log (truncating it) and writes the first state file; false when the log cannot be
+  // created.
+  bool OpenLog();
+  // Registers the class object for as long as the server runs (CoRegisterClassObject).
+  HRESULT Start();
+  void Stop();
+
+  Editor& editor() { return editor_; }
+  const Editor& editor() const { return editor_; }
+  const std::wstring& log_path() const { return log_path_; }
+
+  // Told after every call from a client (with the operation's name) and after every change the
+  // window makes (with an empty name).
+  void set_on_change(std::function<void(const std::string& operation)> on_change) {
+    on_change_ = std::move(on_change);
+  }
+  // The window changed the level: rewrites the state file and tells the listener.
+  void LevelChangedByWindow();
+
+  // For the COM objects: the one IDispatch that serves `object` (made on first use).
+  ComObject& WrapperFor(host::Dispatch* object);
+  // For the COM objects: after a client's call, with the by-reference values it got back ("" none).
+  void AfterCall(const std::string& outputs);
+  // For the class factory: a new application object.
+  void AfterCreate();
+
+ private:
+  void WriteLogLine(const std::string& line);
+  void WriteState();
+
+  Editor editor_;
+  std::wstring log_path_;
+  std::FILE* log_ = nullptr;
+  std::string last_state_;
+  std::map<host::Dispatch*, std::unique_ptr<ComObject>> wrappers_;
+  std::unique_ptr<ClassFactory> factory_;
+  DWORD registration_ = 0;
+  std::function<void(const std::string&)> on_change_;
+};
+
+// The level as the state file shows it: sectors with vertices and surfaces (each with its adjoin),
+// the current surface, every multiselection and the map mode.
+std::string StateJson(const Editor& editor);
+
+}  // namespace quorvil::standin
