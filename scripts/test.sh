@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: installs what is needed, builds natively and runs the unit and behaviour tests,
 # again under AddressSanitizer and UndefinedBehaviorSanitizer, cross-builds the Windows program for
-# 64 and 32 bits, and runs the end-to-end tests under Wine.
+# 64 and 32 bits and packs both release ZIPs, and runs the end-to-end tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,6 +31,7 @@ echo "== Windows cross builds"
 for preset in win64 win32; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j"$jobs"
+  (cd "build/$preset" && cpack -G ZIP -C Release >/dev/null)
 done
 
 if [ -f tests/e2e/run_all.sh ]; then
