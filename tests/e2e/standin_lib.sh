@@ -1,0 +1,99 @@
+# Shared by the Wine tests that run quorvil.exe against standin-editor.exe, the stand-in editor as a
+# COM local server. Source it after lib.sh, then call e2e_boot.
+
+E2E_STANDIN="$E2E_BUILD/standin-editor.exe"
+E2E_LEVELS="$E2E_ROOT/standin/levels"
+E2E_MAIN_CAPTION="Quorvil (version 1)"
+
+# A Unix path as Wine's drive Z: names it.
+e2e_winpath() { printf 'Z:%s' "${1//\//\\}"; }
+
+# Registers the stand-in as JED.App for the machine (Wine reads only HKLM), starts it on level $1 with
+# its call log at $2 and waits for its window, that is, until its class object is registered.
+# Sets STANDIN_PID (the Wine process of the server), STANDIN_LOG and STANDIN_STATE.
+standin_start() {
+  local level="$1"
+  STANDIN_LOG="$2"
+  STANDIN_STATE="$STANDIN_LOG.state.json"
+  [ -f "$E2E_STANDIN" ] || { e2e_log "missing $E2E_STANDIN"; exit 2; }
+  e2e_wine "$E2E_STANDIN" /RegServer /Machine || e2e_fail "standin-editor.exe /RegServer /Machine failed"
+  # Output to a file: a pipe would be held open by Wine's services.
+  "$E2E_WINE" "$E2E_STANDIN" "$(e2e_winpath "$level")" /Log "$(e2e_winpath "$STANDIN_LOG")" \
+    >>"$E2E_TMP/standin.out" 2>&1 </dev/null &
+  STANDIN_PID=$!
+  STANDIN_CAPTION="JED stand-in — $(jq -r .name "$level")"
+  e2e_step wait-window "$STANDIN_CAPTION" 20000
+}
+
+# Closes the stand-in's window (taskkill without /F sends it WM_CLOSE, as its close button would)
+# and checks that the server then ends with status 0.
+standin_close() {
+  e2e_wine taskkill /im standin-editor.exe >/dev/null || e2e_fail "taskkill found no standin-editor.exe"
+  local tries=0
+  while kill -0 "$STANDIN_PID" 2>/dev/null && [ "$tries" -lt 100 ]; do
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+  if kill -0 "$STANDIN_PID" 2>/dev/null; then
+    e2e_fail "the stand-in still runs 10 s after its window was closed"
+    return 0
+  fi
+  local status=0
+  wait "$STANDIN_PID" || status=$?
+  e2e_expect "stand-in exit status after its window closed" 0 "$status"
+}
+
+# The client's calls in order, without answers, lookups or the application's creation.
+standin_calls() { sed -n 's/^call \(.*\) -> .*/\1/p' "$STANDIN_LOG"; }
+
+# The number of live references the last logged call left.
+standin_last_refs() { tail -n 1 "$STANDIN_LOG" | sed -n 's/.* refs=\([0-9]*\)$/\1/p'; }
+
+# A jq query on the stand-in's state file, printed compactly.
+standin_state() { jq -c "$1" "$STANDIN_STATE"; }
+
+# Waits up to $2 tenths of a second until the state file answers query $1 with $3.
+standin_wait_state() {
+  local tries=0
+  while [ "$(standin_state "$1" 2>/dev/null)" != "$3" ] && [ "$tries" -lt "$2" ]; do
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+  e2e_expect "stand-in state $1" "$3" "$(standin_state "$1")"
+}
+
+# Waits up to $2 tenths of a second until the log holds a call line matching the grep pattern $1.
+standin_wait_call() {
+  local tries=0
+  until standin_calls | grep -q -- "$1"; do
+    if [ "$tries" -ge "$2" ]; then
+      e2e_fail "no call matching '$1' in the stand-in's log"
+      return 0
+    fi
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+}
+
+# Starts quorvil.exe under the driver's watch (report in $1) and waits for its main window.
+quorvil_start() {
+  QUORVIL_WATCH="$1"
+  e2e_driver run-watch "$E2E_BUILD/quorvil.exe" 120000 >"$QUORVIL_WATCH" &
+  QUORVIL_WATCH_PID=$!
+  e2e_step wait-window "$E2E_MAIN_CAPTION" 20000
+}
+
+# Closes Quorvil's window (WM_CLOSE) and checks that it ended with status 0.
+quorvil_close() {
+  e2e_step post-close
+  local status=0
+  wait "$QUORVIL_WATCH_PID" || status=$?
+  e2e_expect "watch of quorvil.exe ended normally" 0 "$status"
+  e2e_expect "exit status of quorvil.exe after WM_CLOSE" 0 "$(e2e_field "$(cat "$QUORVIL_WATCH")" exit)"
+}
+
+# The text of control $1 of Quorvil's window.
+quorvil_text() {
+  e2e_step get-text "$1"
+  e2e_field "$E2E_OUT" text
+}

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# quorvil.exe started beside a running standin-editor.exe connects to it out of process: its first
+# calls read the version and the selection, its window opens with both boxes filled, it holds only
+# the application object while idle, and it ends cleanly on WM_CLOSE. A level the stand-in cannot
+# load is refused with the loader's message (naming the file and the place) and status 2.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/standin_lib.sh"
+e2e_boot
+
+# --- a level that cannot be loaded: a box with the loader's message, then status 2
+bad="$E2E_TMP/bad.json"
+jq ". + {colour: 1}" "$E2E_LEVELS/demo.json" >"$bad"
+"$E2E_WINE" "$E2E_STANDIN" "$(e2e_winpath "$bad")" >>"$E2E_TMP/standin.out" 2>&1 </dev/null &
+bad_pid=$!
+e2e_step wait-box "JED stand-in" 20000
+box_text="$(e2e_field "$E2E_OUT" text)"
+case "$box_text" in
+  *bad.json*/colour*) e2e_log "ok: the box names the file and the place: '$box_text'" ;;
+  *) e2e_fail "the refusal box does not name the file and the place: '$box_text'" ;;
+esac
+e2e_step click-ok "JED stand-in"
+bad_status=0
+wait "$bad_pid" || bad_status=$?
+e2e_expect "exit status for a bad level" 2 "$bad_status"
+
+# --- connect
+standin_start "$E2E_LEVELS/demo.json" "$E2E_TMP/calls.log"
+e2e_screenshot connect_standin
+quorvil_start "$E2E_TMP/watch.log"
+e2e_step wait-text 14 "0 5" 10000
+e2e_expect "StayBox (the current surface)" "0 5" "$(quorvil_text 14)"
+e2e_expect "MoveBox (the multiselected surface)" "1 4" "$(quorvil_text 15)"
+e2e_screenshot connect_quorvil
+
+expected_calls="app.Version()
+app.MapMode=1
+app.NMultiSelected(1)
+app.GetCurSF(&0, &0)
+app.GetSelectedSF(0, &0, &0)"
+e2e_expect "the calls of the start, in order" "$expected_calls" "$(standin_calls)"
+e2e_expect "GetCurSF gave back" "out(&0, &5)" "$(grep -o 'GetCurSF.*out([^)]*)' "$STANDIN_LOG" | grep -o 'out(.*)')"
+grep -q '^create app ' "$STANDIN_LOG" || e2e_fail "the log shows no application object made"
+e2e_expect "map mode in the stand-in's state" 1 "$(standin_state .map_mode)"
+e2e_expect "references held while Quorvil runs (the application only)" 1 "$(standin_last_refs)"
+printf '%s\n' "--- call log" >&2
+sed 's/^/    | /' "$STANDIN_LOG" >&2
+
+quorvil_close
+standin_close
+e2e_finish
