@@ -14,7 +14,8 @@ level_win="Z:${level//\//\\}"
 e2e_wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null
 e2e_wine "$standin" /RegServer /Machine || { e2e_log "registering the stand-in failed"; exit 1; }
 "$E2E_WINE" "$standin" "$level_win" >>"$E2E_TMP/standin.out" 2>&1 </dev/null &
-e2e_step wait-window "JED stand-in — $(jq -r .name "$level")" 20000
+level_name="$(sed -n 's/^ *"name": *"\(.*\)",$/\1/p' "$level" | head -n 1)"
+e2e_step wait-window "JED stand-in — $level_name" 20000
 
 "$E2E_WINE" "$E2E_BUILD/quorvil.exe" >>"$E2E_TMP/quorvil.out" 2>&1 </dev/null &
 e2e_step wait-window "Quorvil (version 1)" 20000
