@@ -162,7 +162,10 @@ class ComObject final : public IDispatch {
       object_->Release();  // the stand-in records the extra release
       return 0;
     }
-    if (--count_ == 0) object_->Release();
+    if (--count_ == 0) {
+      object_->Release();
+      server_.AfterRelease(receiver_.empty() ? "an object never called" : receiver_);
+    }
     return count_;
   }
 
@@ -192,7 +195,7 @@ class ComObject final : public IDispatch {
     } catch (const std::exception&) {
       return E_OUTOFMEMORY;
     }
-    server_.AfterCall("");
+    Called();
     return hr;
   }
 
@@ -230,10 +233,11 @@ class ComObject final : public IDispatch {
           VariantInit(result);
           ToResult(answer, *result);
         }
-        server_.AfterCall(Outputs(args));
+        answer = host::Variant();  // the log counts the references the caller holds, not ours
+        Called(Outputs(args));
         return S_OK;
       } catch (const EditorError& error) {
-        server_.AfterCall("");
+        Called();
         return Refusal(error, count, exception, bad_argument);
       }
     } catch (const std::exception&) {
@@ -242,6 +246,13 @@ class ComObject final : public IDispatch {
   }
 
  private:
+  // Names the object in release lines by the receiver the stand-in logged for its first call.
+  void Called(const std::string& outputs = "") {
+    if (receiver_.empty() && !server_.editor().log().empty())
+      receiver_ = server_.editor().log().back().receiver;
+    server_.AfterCall(outputs);
+  }
+
   void ToResult(const host::Variant& answer, VARIANT& out) {
     if (answer.type() != host::VarType::kObject) {
       host::ToVariant(answer, out);
@@ -276,6 +287,7 @@ class ComObject final : public IDispatch {
   ComServer& server_;
   host::Dispatch* object_;
   ULONG count_ = 0;
+  std::string receiver_;
 };
 
 // The class object: every instance it makes is a new application object of the one editor.
@@ -389,6 +401,11 @@ void ComServer::AfterCall(const std::string& outputs) {
   editor_.ClearLog();
   if (changing) WriteState();
   if (on_change_) on_change_(operation);
+}
+
+void ComServer::AfterRelease(const std::string& receiver) {
+  if (log_ != nullptr)
+    WriteLogLine("release " + receiver + " refs=" + std::to_string(editor_.LiveReferences()));
 }
 
 void ComServer::AfterCreate() {

@@ -44,7 +44,11 @@ class ComServer {
   ComServer& operator=(const ComServer&) = delete;
 
   // Opens the log (truncating it) and writes the first state file; false when the log cannot be
-  // created.
+  // created. Log lines, each ending in " refs=N" (the Editor's live references then):
+  //   call <call text> -> <answer>[ out(<by-reference values after the call>)]
+  //   lookup <receiver>.GetIDsOfNames("<name>") -> DISPID <n> | error: <text>
+  //   create app                 a client's new application object
+  //   release <receiver>         no client holds that object any more
   bool OpenLog();
   // Registers the class object for as long as the server runs (CoRegisterClassObject).
   HRESULT Start();
@@ -66,6 +70,8 @@ class ComServer {
   ComObject& WrapperFor(host::Dispatch* object);
   // For the COM objects: after a client's call, with the by-reference values it got back ("" none).
   void AfterCall(const std::string& outputs);
+  // For the COM objects: no client holds `receiver` ("sector[1]", ...) any more.
+  void AfterRelease(const std::string& receiver);
   // For the class factory: a new application object.
   void AfterCreate();
 

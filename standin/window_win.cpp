@@ -20,13 +20,13 @@ constexpr int kClearId = 104;
 // Client-area layout, in pixels; the window sits below Quorvil's (200, 108, 237 x 203).
 constexpr int kLeft = 200;
 constexpr int kTop = 340;
-constexpr int kClientWidth = 640;
+constexpr int kClientWidth = 700;
 constexpr int kClientHeight = 350;
 constexpr RECT kMapRect{8, 8, 308, 308};
-constexpr RECT kListRect{316, 8, 632, 276};
-constexpr RECT kMultiselectRect{316, 282, 470, 306};
-constexpr RECT kClearRect{478, 282, 632, 306};
-constexpr RECT kHintRect{316, 312, 632, 344};
+constexpr RECT kListRect{316, 8, 692, 276};
+constexpr RECT kMultiselectRect{316, 282, 500, 306};
+constexpr RECT kClearRect{508, 282, 692, 306};
+constexpr RECT kHintRect{316, 312, 692, 344};
 constexpr RECT kStatusRect{8, 314, 308, 334};
 
 constexpr COLORREF kOutlineColour = RGB(150, 150, 150);
@@ -204,8 +204,8 @@ std::wstring EditorWindow::RowText(SurfaceId s) const {
   if (level.current == s) text += L"  [current]";
   if (Contains(level.multiselection[kSurfaceMultiselection], s)) text += L"  [multiselected]";
   if (surface.adjoin_sc != -1) {
-    text += L"  [adjoined to " + std::to_wstring(surface.adjoin_sc) + L" " +
-            std::to_wstring(surface.adjoin_sf) + L"]";
+    text += L"  [adjoined " + std::to_wstring(surface.adjoin_sc) + L" " + std::to_wstring(surface.adjoin_sf) +
+            L"]";
   }
   return text;
 }

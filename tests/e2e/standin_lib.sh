@@ -46,8 +46,21 @@ standin_close() {
 # The client's calls in order, without answers, lookups or the application's creation.
 standin_calls() { sed -n 's/^call \(.*\) -> .*/\1/p' "$STANDIN_LOG"; }
 
-# The number of live references the last logged call left.
+# The number of live references at the log's last line (a call, or a client's release).
 standin_last_refs() { tail -n 1 "$STANDIN_LOG" | sed -n 's/.* refs=\([0-9]*\)$/\1/p'; }
+
+# The same once the log has stopped growing for a moment: a client releases what a handler held
+# after the handler's last call.
+standin_settled_refs() {
+  local lines tries=0
+  while [ "$tries" -lt 30 ]; do
+    lines="$(wc -l <"$STANDIN_LOG")"
+    sleep 0.3
+    [ "$(wc -l <"$STANDIN_LOG")" == "$lines" ] && break
+    tries=$((tries + 1))
+  done
+  standin_last_refs
+}
 
 # A jq query on the stand-in's state file, printed compactly.
 standin_state() { jq -c "$1" "$STANDIN_STATE"; }
@@ -96,4 +109,29 @@ quorvil_close() {
 quorvil_text() {
   e2e_step get-text "$1"
   e2e_field "$E2E_OUT" text
+}
+
+# The number of calls in the log.
+standin_call_count() { standin_calls | wc -l; }
+
+# Waits up to $2 tenths of a second until the log holds at least $1 calls.
+standin_wait_count() {
+  local tries=0
+  while [ "$(standin_call_count)" -lt "$1" ]; do
+    if [ "$tries" -ge "$2" ]; then
+      e2e_fail "the stand-in's log has $(standin_call_count) calls, not $1"
+      return 0
+    fi
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+}
+
+# The driver with only the line ends' CRs taken off, so a CR inside a text stays.
+e2e_driver_raw() {
+  local out="$E2E_TMP/driver-raw.out"
+  local status=0
+  "$E2E_WINE" "$E2E_BUILD/quorvil-driver.exe" "$@" >"$out" 2>>"$E2E_TMP/wine-stderr.log" </dev/null || status=$?
+  sed 's/\r$//' "$out"
+  return "$status"
 }

@@ -41,7 +41,7 @@ e2e_expect "the calls of the start, in order" "$expected_calls" "$(standin_calls
 e2e_expect "GetCurSF gave back" "out(&0, &5)" "$(grep -o 'GetCurSF.*out([^)]*)' "$STANDIN_LOG" | grep -o 'out(.*)')"
 grep -q '^create app ' "$STANDIN_LOG" || e2e_fail "the log shows no application object made"
 e2e_expect "map mode in the stand-in's state" 1 "$(standin_state .map_mode)"
-e2e_expect "references held while Quorvil runs (the application only)" 1 "$(standin_last_refs)"
+e2e_expect "references held while Quorvil runs (the application only)" 1 "$(standin_settled_refs)"
 printf '%s\n' "--- call log" >&2
 sed 's/^/    | /' "$STANDIN_LOG" >&2
 
