@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The editor vanishes in the middle of a press: the stand-in serves a level with 300-vertex surfaces,
+# ADJOIN starts the long search, and the stand-in's Wine process is killed. Quorvil shows exactly
+# one error report (a box with the stop icon) for the press, REFRESH then gives an error report
+# too instead of hanging, and the window still closes cleanly.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/standin_lib.sh"
+e2e_boot
+
+standin_start "$E2E_LEVELS/large-surfaces.json" "$E2E_TMP/calls.log"
+quorvil_start "$E2E_TMP/watch.log"
+e2e_step wait-text 15 "1 0" 10000
+
+e2e_step post-mouseup 10 left
+# The search has begun once the move surface's vertices are being set.
+standin_wait_call '^sector\[1\]\.SetVertex' 300
+calls="$(standin_call_count)"
+kill -KILL "$STANDIN_PID"
+wait "$STANDIN_PID" 2>/dev/null || true
+e2e_log "killed the stand-in after $calls calls"
+
+# The press ends in one error report.
+e2e_step wait-box Quorvil 30000
+e2e_expect "the press's error report has the stop icon" present "$(e2e_field "$E2E_OUT" icon)"
+[ -n "$(e2e_field "$E2E_OUT" text)" ] || e2e_fail "the press's error report has no text"
+e2e_screenshot vanish_error
+e2e_step click-ok Quorvil
+e2e_step wait-gone Quorvil 5000
+sleep 2
+e2e_step no-box Quorvil
+e2e_expect "ADJOIN caption after the failed press" ADJOIN "$(quorvil_text 10)"
+
+# REFRESH asks the vanished editor: another error report, not a hang.
+e2e_step post-click 12
+e2e_step wait-box Quorvil 30000
+e2e_expect "REFRESH's error report has the stop icon" present "$(e2e_field "$E2E_OUT" icon)"
+e2e_step click-ok Quorvil
+e2e_step wait-gone Quorvil 5000
+
+quorvil_close
+e2e_expect "message boxes Quorvil showed (one per press)" 2 \
+  "$(grep -c '^shown: #32770 "Quorvil"$' "$QUORVIL_WATCH")"
+e2e_finish
