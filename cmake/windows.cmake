@@ -43,3 +43,15 @@ add_executable(quorvil-window-host tests/e2e/window_host_win.cpp ${QUORVIL_WINDO
 target_include_directories(quorvil-window-host PRIVATE src res ${QUORVIL_RES_OUT})
 target_link_libraries(quorvil-window-host PRIVATE ${QUORVIL_GUI_LIBS} quorvil_warnings)
 target_link_options(quorvil-window-host PRIVATE ${QUORVIL_GUI_LINK})
+
+# The COM layer's own tests, run under Wine by tests/e2e/test_dispatch.sh, with GoogleTest built from
+# the sources Debian installs.
+set(QUORVIL_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources for the tests run under Wine")
+if(EXISTS ${QUORVIL_GTEST_SOURCE}/CMakeLists.txt)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${QUORVIL_GTEST_SOURCE} ${CMAKE_CURRENT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  add_executable(quorvil-dispatch-tests tests/e2e/dispatch_test_win.cpp)
+  target_link_libraries(quorvil-dispatch-tests PRIVATE quorvil_com gtest gtest_main quorvil_warnings)
+  target_link_options(quorvil-dispatch-tests PRIVATE -static -static-libgcc -static-libstdc++)
+endif()

@@ -75,10 +75,20 @@ e2e_boot() {
   e2e_log "prefix ready on display $DISPLAY"
 }
 
-e2e_wine() { "$E2E_WINE" "$@"; }
+# Runs a Windows program; what it prints goes through a file, not a pipe: Wine's own services,
+# started by the first program that needs them, inherit its output and would hold a pipe open.
+e2e_wine() {
+  local out
+  out="$(mktemp "$E2E_TMP/out.XXXXXX")"
+  local status=0
+  "$E2E_WINE" "$@" >"$out" 2>>"$E2E_TMP/wine-stderr.log" </dev/null || status=$?
+  tr -d '\r' <"$out"
+  rm -f "$out"
+  return "$status"
+}
 
 # The driver, with Windows line ends removed from what it prints.
-e2e_driver() { "$E2E_WINE" "$E2E_BUILD/quorvil-driver.exe" "$@" | tr -d '\r'; }
+e2e_driver() { e2e_wine "$E2E_BUILD/quorvil-driver.exe" "$@"; }
 
 e2e_screenshot() {
   import -window root "$E2E_ARTIFACTS/$1.png" && e2e_log "screenshot: build/e2e-artifacts/$1.png"
