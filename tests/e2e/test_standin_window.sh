@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The stand-in's window with real mouse and keyboard input (xdotool on the virtual display): a click
+# on a list row makes that surface current, the arrow keys walk the list, Multiselect and Ctrl+click
+# put a surface in or out of the multiselection, Clear empties it; the state file follows every
+# change. Quorvil then reads that selection, and after ADJOIN the map marks the adjoined surfaces
+# (the map's pixels of each colour are counted in screenshots of the window).
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/standin_lib.sh"
+e2e_boot
+
+standin_start "$E2E_LEVELS/demo.json" "$E2E_TMP/calls.log"
+# Wine gives the window's client area an X window of its own position and size: coordinates below
+# are client coordinates of the layout in standin/window_win.cpp (list at 316,8; buttons at y 282-306).
+wid="$(xdotool search --name '^JED stand-in' | head -n 1)"
+[ -n "$wid" ] || { e2e_fail "no X window for the stand-in"; e2e_finish; }
+click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
+first_row() { click 400 13; }        # the list's first row: sector 0 surface 0
+multiselect_button() { click 408 294; }
+clear_button() { click 600 294; }
+down() { xdotool key --delay 80 $(printf 'Down %.0s' $(seq "$1")); }
+
+# Pixels of one colour in the map's drawing, above its legend (the map is the client area's left part).
+map_pixels() {
+  import -window "$wid" -crop 296x270+10+10 +repage "$E2E_TMP/map.png"
+  convert "$E2E_TMP/map.png" -fill black +opaque "$1" -fill white -opaque "$1" -format '%[fx:round(mean*w*h)]' info:
+}
+red="rgb(220,0,0)"
+blue="rgb(0,80,230)"
+green="rgb(0,180,60)"
+
+first_row
+standin_wait_state .current 30 '[0,0]'
+down 6
+standin_wait_state .current 30 '[1,0]'
+multiselect_button
+standin_wait_state .multiselected 30 '[[1,4],[1,0]]'
+multiselect_button
+standin_wait_state .multiselected 30 '[[1,4]]'
+xdotool keydown ctrl
+first_row
+xdotool keyup ctrl
+standin_wait_state .multiselected 30 '[[1,4],[0,0]]'
+e2e_expect "current surface after Ctrl+click" '[1,0]' "$(standin_state .current)"
+clear_button
+standin_wait_state .multiselected 30 '[]'
+e2e_expect "map pixels of the multiselection once it is empty" 0 "$(map_pixels "$blue")"
+
+# The demo's pair again, picked in the window: sector 1 surface 4 multiselected, sector 0 surface 5
+# current.
+first_row
+down 10
+standin_wait_state .current 30 '[1,4]'
+multiselect_button
+standin_wait_state .multiselected 30 '[[1,4]]'
+first_row
+down 5
+standin_wait_state .current 30 '[0,5]'
+[ "$(map_pixels "$red")" -gt 0 ] || e2e_fail "the map shows no current surface"
+[ "$(map_pixels "$blue")" -gt 0 ] || e2e_fail "the map shows no multiselected surface"
+e2e_expect "map pixels of adjoined surfaces before ADJOIN" 0 "$(map_pixels "$green")"
+e2e_screenshot standin_window_picked
+
+quorvil_start "$E2E_TMP/watch.log"
+e2e_step wait-text 15 "1 4" 10000
+e2e_expect "StayBox read from the window's pick" "0 5" "$(quorvil_text 14)"
+redraws="$(standin_state .map_redraws)"
+e2e_step post-mouseup 10 left
+e2e_step wait-text 10 DONE 30000
+standin_wait_state '[.sectors[0].surfaces[5].adjoin, .sectors[1].surfaces[4].adjoin]' 50 '[[1,4],[0,5]]'
+[ "$(standin_state .map_redraws)" -gt "$redraws" ] || e2e_fail "ADJOIN asked for no map redraw"
+sleep 0.5
+[ "$(map_pixels "$green")" -gt 0 ] || e2e_fail "the map does not mark the adjoined surfaces"
+e2e_screenshot standin_window_adjoined
+
+quorvil_close
+standin_close
+e2e_finish
