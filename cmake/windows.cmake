@@ -34,8 +34,8 @@ target_link_options(quorvil PRIVATE ${QUORVIL_GUI_LINK})
 # Wine end-to-end tests: a driver that reads and presses windows from outside, and a host that shows
 # the real window with start-up refusals held back, so its layout can be checked without an editor.
 add_executable(quorvil-driver tests/e2e/driver_win.cpp)
-target_include_directories(quorvil-driver PRIVATE src res)
-target_link_libraries(quorvil-driver PRIVATE user32 gdi32 comctl32 quorvil_warnings)
+target_include_directories(quorvil-driver PRIVATE src res ${QUORVIL_RES_OUT})
+target_link_libraries(quorvil-driver PRIVATE user32 gdi32 comctl32 version quorvil_warnings)
 target_compile_definitions(quorvil-driver PRIVATE UNICODE _UNICODE)
 target_link_options(quorvil-driver PRIVATE -static -static-libgcc -static-libstdc++ -municode)
 

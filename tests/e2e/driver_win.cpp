@@ -24,6 +24,11 @@
 //                                       client coordinates, style bits
 //   check-layout [exe]                  compares the window with the program's control table at the
 //                                       driver's DPI; with the exe, also the logo's pixels at 96 dpi
+//   check-controls [exe]                the same without the window's own place, size and styles
+//   check-exe <exe>                     the program file's icon, version information and manifest
+//   post-dblclick <id>                  posted left double click at the control's centre
+//   resize <width> <height>             gives the main window that outer size
+//   maximize                            maximises the main window
 //   tab-walk                            presses Tab from the focused control round all tab stops
 //   check-hints                         hovers over every control and reads the hint that shows
 
@@ -40,6 +45,7 @@
 #include <string_view>
 #include <vector>
 
+#include "quorvil_version.h"
 #include "resource_ids.h"
 #include "window/controls.h"
 #include "window/settings.h"
@@ -543,13 +549,8 @@ IconEntry IconFromExe(const std::wstring& exe) {
   return entry;
 }
 
-int CheckLayout(const std::wstring& exe) {
-  Checks checks;
-  const HWND main = RequireMain();
-  const UINT dpi = DriverDpi();
-  Print("dpi: " + std::to_string(dpi));
-
-  // The window itself.
+// The window itself: caption, styles, place and outer size.
+void CheckWindowItself(Checks& checks, HWND main, UINT dpi) {
   const auto style = static_cast<DWORD>(GetWindowLongPtrW(main, GWL_STYLE));
   const auto exstyle = static_cast<DWORD>(GetWindowLongPtrW(main, GWL_EXSTYLE));
   checks.Equal(std::string(kWindow.caption), TextOf(main), "window caption");
@@ -558,14 +559,6 @@ int CheckLayout(const std::wstring& exe) {
   checks.Expect((style & WS_VISIBLE) != 0, "window visible");
   checks.Expect((exstyle & WS_EX_TOPMOST) == 0, "window not topmost");
   checks.Expect(GetMenu(main) == nullptr, "window has no menu");
-  // Another process cannot read the window's class or icons under Wine; the exe's icon it can.
-  if (!exe.empty()) {
-    const IconEntry icon = IconFromExe(exe);
-    checks.Equal(std::string("32x32 16 colours 4 bits"),
-                 std::to_string(icon.width) + "x" + std::to_string(icon.height) + " " +
-                     std::to_string(icon.colours) + " colours " + std::to_string(icon.bits) + " bits",
-                 "the program's icon");
-  }
   RECT outer{};
   GetWindowRect(main, &outer);
   checks.Equal(static_cast<long>(Scaled(kWindow.left, dpi)), outer.left, "window left");
@@ -580,6 +573,77 @@ int CheckLayout(const std::wstring& exe) {
   const long expected_h = Scaled(kWindow.outer_height - frame_h96, dpi) + (frame.bottom - frame.top);
   checks.Equal(expected_w, outer.right - outer.left, "window outer width");
   checks.Equal(expected_h, outer.bottom - outer.top, "window outer height");
+}
+
+void CheckScreen(Checks& checks, HWND main, const std::vector<HWND>& children, const std::wstring& exe,
+                 UINT dpi) {
+  RECT client{};
+  GetClientRect(main, &client);
+  MapWindowPoints(main, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  const ScreenShot shot(client);
+  const COLORREF ground = ToColorRef(kWindow.background);
+  std::vector<RECT> rects;
+  for (HWND child : children) rects.push_back(ClientRectOf(child, main));
+  long off_ground = 0;
+  for (int y = 0; y < shot.height(); ++y) {
+    for (int x = 0; x < shot.width(); ++x) {
+      const POINT p{x, y};
+      const bool covered =
+          std::any_of(rects.begin(), rects.end(), [&](const RECT& r) { return PtInRect(&r, p); });
+      if (!covered && shot.At(x, y) != ground) ++off_ground;
+    }
+  }
+  checks.Equal(0L, off_ground, "pixels outside the controls that are not the maroon ground");
+  for (const ControlSpec& spec : kControls) {
+    const RECT r = ClientRectOf(GetDlgItem(main, spec.id), main);
+    const std::string name = std::string(spec.name);
+    if (spec.kind == ControlKind::kLabel) {
+      const COLORREF ink = spec.font_color ? ToColorRef(*spec.font_color) : GetSysColor(COLOR_WINDOWTEXT);
+      long inked = 0;
+      long other = 0;
+      for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+          const COLORREF c = shot.At(x, y);
+          if (c == ink) ++inked;
+          if (c != ink && c != ground) ++other;
+        }
+      }
+      checks.Expect(inked > 0, name + " text drawn in " + ColourText(ink), std::to_string(inked) + " pixels");
+      const long area = (r.right - r.left) * (r.bottom - r.top);
+      checks.Expect(other * 4 < area, name + " drawn on the maroon ground",
+                    std::to_string(other) + " of " + std::to_string(area) + " pixels are neither");
+    } else if (spec.kind == ControlKind::kPanel) {
+      checks.Equal(ColourText(RGB(0, 0, 0)), ColourText(shot.At(r.left, r.top)), name + " border, top left");
+      checks.Equal(ColourText(RGB(0, 0, 0)), ColourText(shot.At(r.right - 1, r.bottom - 1)),
+                   name + " border, bottom right");
+      checks.Equal(ColourText(RGB(255, 255, 255)), ColourText(shot.At(r.left + 2, r.top + 2)),
+                   name + " ground inside");
+    } else if (spec.kind == ControlKind::kImage && !exe.empty() && dpi == 96) {
+      int width = 0;
+      int height = 0;
+      const std::vector<COLORREF> logo = LogoFromExe(exe, width, height);
+      checks.Expect(!logo.empty(), "logo read from the program's resources");
+      if (logo.empty()) continue;
+      checks.Equal(RectText(RECT{0, 0, width, height}),
+                   RectText(RECT{0, 0, r.right - r.left, r.bottom - r.top}),
+                   name + " at the bitmap's natural size");
+      long differ = 0;
+      for (int y = 0; y < std::min<int>(height, r.bottom - r.top); ++y) {
+        for (int x = 0; x < std::min<int>(width, r.right - r.left); ++x) {
+          if (shot.At(r.left + x, r.top + y) != logo[static_cast<std::size_t>(y * width + x)]) ++differ;
+        }
+      }
+      checks.Equal(0L, differ, name + " pixels that differ from the logo bitmap");
+    }
+  }
+}
+
+int CheckLayout(const std::wstring& exe, bool whole_window) {
+  Checks checks;
+  const HWND main = RequireMain();
+  const UINT dpi = DriverDpi();
+  Print("dpi: " + std::to_string(dpi));
+  if (whole_window) CheckWindowItself(checks, main, dpi);
 
   // The controls, one by one.
   std::vector<HWND> children = ChildrenInZOrder(main);
@@ -646,65 +710,12 @@ int CheckLayout(const std::wstring& exe) {
   checks.Equal(expected_z, z, "z-order of the children");
 
   // What is on the screen: the maroon ground everywhere outside the controls, labels in their colour
-  // on that ground, panels white inside a black line.
-  RECT client{};
-  GetClientRect(main, &client);
-  MapWindowPoints(main, nullptr, reinterpret_cast<POINT*>(&client), 2);
-  const ScreenShot shot(client);
-  const COLORREF ground = ToColorRef(kWindow.background);
-  std::vector<RECT> rects;
-  for (HWND child : children) rects.push_back(ClientRectOf(child, main));
-  long off_ground = 0;
-  for (int y = 0; y < shot.height(); ++y) {
-    for (int x = 0; x < shot.width(); ++x) {
-      const POINT p{x, y};
-      const bool covered =
-          std::any_of(rects.begin(), rects.end(), [&](const RECT& r) { return PtInRect(&r, p); });
-      if (!covered && shot.At(x, y) != ground) ++off_ground;
-    }
-  }
-  checks.Equal(0L, off_ground, "pixels outside the controls that are not the maroon ground");
-  for (const ControlSpec& spec : kControls) {
-    const RECT r = ClientRectOf(GetDlgItem(main, spec.id), main);
-    const std::string name = std::string(spec.name);
-    if (spec.kind == ControlKind::kLabel) {
-      const COLORREF ink = spec.font_color ? ToColorRef(*spec.font_color) : GetSysColor(COLOR_WINDOWTEXT);
-      long inked = 0;
-      long other = 0;
-      for (int y = r.top; y < r.bottom; ++y) {
-        for (int x = r.left; x < r.right; ++x) {
-          const COLORREF c = shot.At(x, y);
-          if (c == ink) ++inked;
-          if (c != ink && c != ground) ++other;
-        }
-      }
-      checks.Expect(inked > 0, name + " text drawn in " + ColourText(ink), std::to_string(inked) + " pixels");
-      const long area = (r.right - r.left) * (r.bottom - r.top);
-      checks.Expect(other * 4 < area, name + " drawn on the maroon ground",
-                    std::to_string(other) + " of " + std::to_string(area) + " pixels are neither");
-    } else if (spec.kind == ControlKind::kPanel) {
-      checks.Equal(ColourText(RGB(0, 0, 0)), ColourText(shot.At(r.left, r.top)), name + " border, top left");
-      checks.Equal(ColourText(RGB(0, 0, 0)), ColourText(shot.At(r.right - 1, r.bottom - 1)),
-                   name + " border, bottom right");
-      checks.Equal(ColourText(RGB(255, 255, 255)), ColourText(shot.At(r.left + 2, r.top + 2)),
-                   name + " ground inside");
-    } else if (spec.kind == ControlKind::kImage && !exe.empty() && dpi == 96) {
-      int width = 0;
-      int height = 0;
-      const std::vector<COLORREF> logo = LogoFromExe(exe, width, height);
-      checks.Expect(!logo.empty(), "logo read from the program's resources");
-      if (logo.empty()) continue;
-      checks.Equal(RectText(RECT{0, 0, width, height}),
-                   RectText(RECT{0, 0, r.right - r.left, r.bottom - r.top}),
-                   name + " at the bitmap's natural size");
-      long differ = 0;
-      for (int y = 0; y < std::min<int>(height, r.bottom - r.top); ++y) {
-        for (int x = 0; x < std::min<int>(width, r.right - r.left); ++x) {
-          if (shot.At(r.left + x, r.top + y) != logo[static_cast<std::size_t>(y * width + x)]) ++differ;
-        }
-      }
-      checks.Equal(0L, differ, name + " pixels that differ from the logo bitmap");
-    }
+  // on that ground, panels white inside a black line. Without a window manager a maximised window
+  // keeps its old size on the X screen, so its pixels are not read then.
+  if (IsZoomed(main)) {
+    Print("screen: not read, the window is maximised");
+  } else {
+    CheckScreen(checks, main, children, exe, dpi);
   }
 
   // Hints: one tool for the logo and for each button, no more.
@@ -724,6 +735,66 @@ int CheckLayout(const std::wstring& exe) {
         ++hinted;
     }
     checks.Equal(hinted, static_cast<int>(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0)), "number of hints");
+  }
+  return checks.Finish();
+}
+
+// The program file's own resources: icon, version information and manifest.
+int CheckExe(const std::wstring& exe) {
+  Checks checks;
+  const std::wstring path = WindowsPath(exe);
+  const IconEntry icon = IconFromExe(exe);
+  checks.Equal(std::string("32x32 16 colours 4 bits"),
+               std::to_string(icon.width) + "x" + std::to_string(icon.height) + " " +
+                   std::to_string(icon.colours) + " colours " + std::to_string(icon.bits) + " bits",
+               "the program's icon");
+
+  DWORD ignored = 0;
+  std::vector<BYTE> info(GetFileVersionInfoSizeW(path.c_str(), &ignored));
+  const bool has_info =
+      !info.empty() && GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(info.size()), info.data());
+  checks.Expect(has_info, "version information present");
+  if (has_info) {
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    std::string numbers;
+    if (VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) && fixed != nullptr) {
+      numbers = std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
+                std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
+                std::to_string(HIWORD(fixed->dwFileVersionLS)) + "." +
+                std::to_string(LOWORD(fixed->dwFileVersionLS));
+    }
+    checks.Equal(std::string(QUORVIL_VERSION_TEXT) + ".0", numbers,
+                 "file version numbers from the project version");
+    auto text = [&](const wchar_t* name) {
+      wchar_t* value = nullptr;
+      UINT chars = 0;
+      const std::wstring key = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+      if (!VerQueryValueW(info.data(), key.c_str(), reinterpret_cast<void**>(&value), &chars) ||
+          value == nullptr) {
+        return std::string();
+      }
+      return Utf8(value);
+    };
+    checks.Equal(std::string(QUORVIL_VERSION_TEXT), text(L"FileVersion"), "FileVersion text");
+    checks.Equal(std::string("Quorvil"), text(L"ProductName"), "ProductName");
+    checks.Equal(std::string("quorvil.exe"), text(L"OriginalFilename"), "OriginalFilename");
+  }
+
+  std::string manifest;
+  const HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (module != nullptr) {
+    const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(1), RT_MANIFEST);
+    const HGLOBAL loaded = found != nullptr ? LoadResource(module, found) : nullptr;
+    if (loaded != nullptr) {
+      manifest.assign(static_cast<const char*>(LockResource(loaded)), SizeofResource(module, found));
+    }
+    FreeLibrary(module);
+  }
+  checks.Expect(!manifest.empty(), "manifest present");
+  for (const char* wanted :
+       {"PerMonitorV2", "true/pm", "Microsoft.Windows.Common-Controls", "version=\"6.0.0.0\""}) {
+    checks.Expect(manifest.find(wanted) != std::string::npos, std::string("manifest has ") + wanted);
   }
   return checks.Finish();
 }
@@ -931,7 +1002,36 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (command == L"dump-window") return DumpWindow();
-  if (command == L"check-layout") return CheckLayout(arg(2));
+  if (command == L"check-layout") return CheckLayout(arg(2), true);
+  if (command == L"check-controls") return CheckLayout(arg(2), false);
+  if (command == L"check-exe" && need(1)) return CheckExe(arg(2));
+  if (command == L"post-dblclick" && need(1)) {
+    const HWND control = RequireControl(ParseInt(argv[2]));
+    PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, CentreOf(control));
+    PostMessageW(control, WM_LBUTTONUP, 0, CentreOf(control));
+    PostMessageW(control, WM_LBUTTONDBLCLK, MK_LBUTTON, CentreOf(control));
+    PostMessageW(control, WM_LBUTTONUP, 0, CentreOf(control));
+    Print("posted: double click");
+    return 0;
+  }
+  if (command == L"resize" && need(2)) {
+    const HWND main = RequireMain();
+    SetWindowPos(main, nullptr, 0, 0, ParseInt(argv[2]), ParseInt(argv[3]),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT r{};
+    GetWindowRect(main, &r);
+    Print("rect: " + RectText(r));
+    return 0;
+  }
+  if (command == L"maximize") {
+    const HWND main = RequireMain();
+    PostMessageW(main, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    const bool zoomed = WaitFor(5000, [&] { return IsZoomed(main) != FALSE; });
+    RECT r{};
+    GetWindowRect(main, &r);
+    Print(std::string("maximized: ") + (zoomed ? "yes" : "no") + " " + RectText(r));
+    return zoomed ? 0 : 1;
+  }
   if (command == L"tab-walk") return TabWalk();
   if (command == L"check-hints") return CheckHints();
   return Usage();

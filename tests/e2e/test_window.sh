@@ -2,8 +2,9 @@
 # The real window, without an editor: quorvil-window-host.exe is built from the same window code as
 # quorvil.exe and holds back only the start-up refusal, so the window stays up. Checked from outside:
 # layout against the control table (at 96 and 144 dpi), the screen's colours and the logo's pixels,
-# tab order, hints, caption mirroring, which keys and mouse buttons run handlers, and that message
-# boxes are owned by the window and disable it.
+# tab order, hints, caption mirroring, which keys and mouse buttons run handlers, that message boxes
+# are owned by the window and disable it, that resizing moves no control, and that a close asked
+# while a handler runs waits for it. Also the program file's icon, version information and manifest.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_boot
 [ -f "$E2E_BUILD/quorvil-window-host.exe" ] || { e2e_log "missing quorvil-window-host.exe"; exit 2; }
@@ -47,6 +48,8 @@ text_of() {
   e2e_field "$E2E_OUT" text
 }
 
+e2e_step check-exe "$E2E_BUILD/quorvil.exe"
+
 # --- 96 dpi ---------------------------------------------------------------------------------
 start_host "$E2E_TMP/watch96.log"
 e2e_step check-layout "$host"
@@ -54,6 +57,7 @@ e2e_driver dump-window >"$E2E_ARTIFACTS/window_96dpi.txt"
 e2e_screenshot window_96dpi
 e2e_step tab-walk
 e2e_step check-hints
+address="$(printf '%s\n' "$E2E_OUT" | sed -n 's/^hint TolvaLinkPic: "\(.*\)"$/\1/p')"
 
 # SWAP exchanges the two letters (and the two boxes): a click, Enter and Space on it each run it.
 stay="$(text_of 4)"
@@ -75,6 +79,17 @@ e2e_step post-click 13
 e2e_step wait-text 4 "$stay" 5000
 e2e_step no-box Quorvil
 
+# A single click on the logo does nothing (SWAP after it runs); a double click opens the web page,
+# which this host shows in a box instead of asking the shell.
+e2e_step post-click 1
+e2e_step post-click 13
+e2e_step wait-text 4 "$move" 5000
+e2e_step no-box Quorvil
+e2e_step post-dblclick 1
+expect_box "double click on the logo" none "OpenDocument $address"
+e2e_step post-click 13
+e2e_step wait-text 4 "$stay" 5000
+
 # Every mouse button released over ADJOIN runs its handler: with no surfaces chosen it says so.
 for button in left right middle; do
   e2e_step post-mouseup 10 "$button"
@@ -93,7 +108,27 @@ e2e_step wait-check 16 unchecked 5000
 e2e_step post-click 16
 e2e_step wait-check 16 checked 5000
 
-close_host "$E2E_TMP/watch96.log" "96 dpi"
+# Resizing and maximising move no control (without a window manager a maximised window's pixels
+# are not on the screen, so only its controls' places are read then).
+e2e_step resize 420 330
+e2e_step check-controls "$host"
+e2e_step maximize
+e2e_step check-controls "$host"
+
+# A close asked while ADJOIN's message is up waits for the handler; then the window goes.
+# The check box clicked after it shows the close has been handled by then.
+e2e_step post-mouseup 10 left
+e2e_step wait-box Quorvil 5000
+e2e_step post-close
+e2e_step post-click 16
+e2e_step wait-check 16 unchecked 5000
+e2e_step wait-box Quorvil 0
+e2e_step wait-window "$main_caption" 0
+e2e_step click-ok Quorvil
+status=0
+wait "$watch_pid" || status=$?
+e2e_expect "watch ended normally" 0 "$status"
+e2e_expect "exit status after the deferred close" 0 "$(e2e_field "$(cat "$E2E_TMP/watch96.log")" exit)"
 
 # --- 144 dpi: every position, size and font grows by half -------------------------------------
 e2e_wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null

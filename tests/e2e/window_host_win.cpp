@@ -1,7 +1,7 @@
 // The window test's host: Quorvil's real window, built from the same code as quorvil.exe, but with
 // the start-up refusal held back (its message is not shown and it does not end the program), so the
 // window comes up without an editor and a driver can read it and press it from outside. After
-// start-up every message and error report shows its real box.
+// start-up every message and error report shows its real box; a document to open is shown in one.
 
 #include <windows.h>
 // The other Windows headers build on the types of windows.h.
@@ -28,6 +28,10 @@ class WindowTestPlatform : public quorvil::Win32Platform {
   }
   void Terminate() override {
     if (!starting_) Win32Platform::Terminate();
+  }
+  // What the shell would be asked to open is shown instead, so a driver can read it.
+  void OpenDocument(const std::string& document) override {
+    Win32Platform::ShowMessage("OpenDocument " + document);
   }
   void StartUpDone() { starting_ = false; }
 
