@@ -164,7 +164,7 @@ class ComObject final : public IDispatch {
     }
     if (--count_ == 0) {
       object_->Release();
-      server_.AfterRelease(receiver_.empty() ? "an object never called" : receiver_);
+      server_.AfterRelease(!receiver_.empty() ? receiver_ : !origin_.empty() ? origin_ : "an object");
     }
     return count_;
   }
@@ -246,7 +246,8 @@ class ComObject final : public IDispatch {
   }
 
  private:
-  // Names the object in release lines by the receiver the stand-in logged for its first call.
+  // Names the object in release lines by the receiver the stand-in logged for its first call, and
+  // before that by the call whose answer it was.
   void Called(const std::string& outputs = "") {
     if (receiver_.empty() && !server_.editor().log().empty())
       receiver_ = server_.editor().log().back().receiver;
@@ -262,6 +263,9 @@ class ComObject final : public IDispatch {
     V_DISPATCH(&out) = nullptr;
     if (host::Dispatch* object = answer.as_object().get(); object != nullptr) {
       ComObject& wrapper = server_.WrapperFor(object);
+      if (wrapper.origin_.empty() && !server_.editor().log().empty()) {
+        wrapper.origin_ = "answer of " + server_.editor().log().back().text;
+      }
       wrapper.AddRef();  // the reference `out` hands to the caller
       V_DISPATCH(&out) = &wrapper;
     }
@@ -287,7 +291,8 @@ class ComObject final : public IDispatch {
   ComServer& server_;
   host::Dispatch* object_;
   ULONG count_ = 0;
-  std::string receiver_;
+  std::string receiver_;  // as the stand-in names it in the log, once called
+  std::string origin_;    // the call that answered it, until then
 };
 
 // The class object: every instance it makes is a new application object of the one editor.
@@ -314,17 +319,7 @@ class ClassFactory final : public IClassFactory {
     if (out == nullptr) return E_POINTER;
     *out = nullptr;
     if (outer != nullptr) return CLASS_E_NOAGGREGATION;
-    HRESULT hr = E_FAIL;
-    try {
-      {
-        host::DispatchPtr app = server_.editor().CreateApp();
-        hr = server_.WrapperFor(app.get()).QueryInterface(riid, out);
-      }
-      server_.AfterCreate();
-    } catch (const std::exception&) {
-      return E_OUTOFMEMORY;
-    }
-    return hr;
+    return server_.NewApplication(riid, out);
   }
   HRESULT STDMETHODCALLTYPE LockServer(BOOL /*lock*/) override { return S_OK; }
 
@@ -378,6 +373,22 @@ HRESULT ComServer::Start() {
 void ComServer::Stop() {
   if (registration_ != 0) CoRevokeClassObject(registration_);
   registration_ = 0;
+}
+
+HRESULT ComServer::NewApplication(REFIID riid, void** out) {
+  if (out == nullptr) return E_POINTER;
+  *out = nullptr;
+  HRESULT hr = E_FAIL;
+  try {
+    {
+      host::DispatchPtr app = editor_.CreateApp();
+      hr = WrapperFor(app.get()).QueryInterface(riid, out);
+    }
+    AfterCreate();
+  } catch (const std::exception&) {
+    return E_OUTOFMEMORY;
+  }
+  return hr;
 }
 
 ComObject& ComServer::WrapperFor(host::Dispatch* object) {

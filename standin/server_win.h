@@ -54,6 +54,9 @@ class ComServer {
   HRESULT Start();
   void Stop();
 
+  // A new application object of the editor, as the class object hands it to each client.
+  HRESULT NewApplication(REFIID riid, void** out);
+
   Editor& editor() { return editor_; }
   const Editor& editor() const { return editor_; }
   const std::wstring& log_path() const { return log_path_; }
@@ -72,10 +75,9 @@ class ComServer {
   void AfterCall(const std::string& outputs);
   // For the COM objects: no client holds `receiver` ("sector[1]", ...) any more.
   void AfterRelease(const std::string& receiver);
-  // For the class factory: a new application object.
-  void AfterCreate();
 
  private:
+  void AfterCreate();
   void WriteLogLine(const std::string& line);
   void WriteState();
 
