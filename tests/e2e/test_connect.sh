@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # quorvil.exe started beside a running standin-editor.exe connects to it out of process: its first
 # calls read the version and the selection, its window opens with both boxes filled, it holds only
-# the application object while idle, and it ends cleanly on WM_CLOSE. A level the stand-in cannot
-# load is refused with the loader's message (naming the file and the place) and status 2.
+# the application object while idle, and it ends cleanly on WM_CLOSE. With nothing running, COM
+# starts the registered stand-in itself. A level the stand-in cannot load is refused with the
+# loader's message (naming the file and the place) and status 2.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/standin_lib.sh"
 e2e_boot
@@ -47,4 +48,23 @@ sed 's/^/    | /' "$STANDIN_LOG" >&2
 
 quorvil_close
 standin_close
+
+# --- nothing running: COM starts the registered stand-in (-Embedding) with the demo level beside it
+quorvil_start "$E2E_TMP/watch-embedding.log"
+e2e_step wait-text 15 "1 4" 20000
+e2e_expect "StayBox with a stand-in started by COM" "0 5" "$(quorvil_text 14)"
+e2e_step wait-window "$STANDIN_CAPTION" 10000
+e2e_screenshot connect_started_by_com
+quorvil_close
+# taskkill closes its window; once it no longer finds the process, the server has ended.
+e2e_wine taskkill /im standin-editor.exe >/dev/null || e2e_fail "taskkill found no stand-in started by COM"
+tries=0
+while e2e_wine taskkill /im standin-editor.exe >/dev/null 2>&1; do
+  tries=$((tries + 1))
+  if [ "$tries" -ge 30 ]; then
+    e2e_fail "the stand-in started by COM still runs after its window was closed"
+    break
+  fi
+  sleep 0.2
+done
 e2e_finish
