@@ -398,10 +398,14 @@ ComObject& ComServer::WrapperFor(host::Dispatch* object) {
 }
 
 void ComServer::AfterCall(const std::string& outputs) {
-  std::string operation;
+  std::string operation;  // of the last invoke; lookups change nothing to show
+  bool invoked = false;
   bool changing = false;
   for (const LoggedCall& call : editor_.log()) {
-    operation = call.name;
+    if (!call.lookup) {
+      operation = call.name;
+      invoked = true;
+    }
     if (!call.lookup && !call.failed && MayChangeLevel(call.name)) changing = true;
     if (log_ == nullptr) continue;
     std::string line = call.lookup ? "lookup " : "call ";
@@ -411,7 +415,7 @@ void ComServer::AfterCall(const std::string& outputs) {
   }
   editor_.ClearLog();
   if (changing) WriteState();
-  if (on_change_) on_change_(operation);
+  if (on_change_ && invoked) on_change_(operation);
 }
 
 void ComServer::AfterRelease(const std::string& receiver) {

@@ -37,7 +37,8 @@ class ClassFactory;
 // Lives on the thread that called CoInitialize, and outlives every COM object it hands out.
 class ComServer {
  public:
-  // `log_path` empty: no call log and no state file.
+  // `log_path` empty: no call log and no state file. The state file, `log_path` + ".state.json",
+  // is rewritten after every call and every change in the window that leaves the level different.
   ComServer(LevelModel level, std::wstring log_path);
   ~ComServer();
   ComServer(const ComServer&) = delete;
@@ -61,7 +62,7 @@ class ComServer {
   const Editor& editor() const { return editor_; }
   const std::wstring& log_path() const { return log_path_; }
 
-  // Told after every call from a client (with the operation's name) and after every change the
+  // Told after every invoke from a client (with the operation's name) and after every change the
   // window makes (with an empty name).
   void set_on_change(std::function<void(const std::string& operation)> on_change) {
     on_change_ = std::move(on_change);
@@ -92,7 +93,7 @@ class ComServer {
 };
 
 // The level as the state file shows it: sectors with vertices and surfaces (each with its adjoin),
-// the current surface, every multiselection and the map mode.
+// the current surface, every multiselection, the map mode and how often UpdateMap redrew the map.
 std::string StateJson(const Editor& editor);
 
 }  // namespace quorvil::standin
