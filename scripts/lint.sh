@@ -3,10 +3,16 @@
 # Windows files need the Windows headers, which the cross build checks with -Werror instead).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build/native}
-[ -f "$build/compile_commands.json" ] || { echo "configure $build first (cmake --preset native)"; exit 2; }
+#   bash scripts/lint.sh [build-folder]   both (default build folder: build/native)
+#   bash scripts/lint.sh --format-only    clang-format alone
 mapfile -t files < <(git ls-files '*.cpp' '*.h')
 clang-format --dry-run -Werror "${files[@]}"
+if [ "${1:-}" = --format-only ]; then
+  echo "formatting checked"
+  exit 0
+fi
+build=${1:-build/native}
+[ -f "$build/compile_commands.json" ] || { echo "configure $build first (cmake --preset native)"; exit 2; }
 mapfile -t portable < <(git ls-files 'src/*.cpp' 'standin/*.cpp' | grep -v '_win\.cpp$')
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
