@@ -1,11 +1,10 @@
-// ADJOIN: move the surface to move onto the surface to stay, trying every pairing of their vertices
-// until the editor makes the adjoin.
+#include "adjoin/adjoin.h"
 
-#include <exception>
+#include <string>
 
 #include "host/convert.h"
 #include "host/jed.h"
-#include "window/form.h"
+#include "host/jed_numbers.h"
 
 namespace quorvil {
 
@@ -31,12 +30,12 @@ bool Fails(const host::Variant& answer, const char* operation) {
 
 }  // namespace
 
-void TForm1::AdjoinButtonMouseUp(MouseButton /*button*/, int /*x*/, int /*y*/) {
-  if (AdjoinButton.caption() != "ADJOIN") {
-    if (AdjoinButton.caption() == "DONE") AdjoinButton.set_caption("ADJOIN");
+void AdjoinOperation::Press() {
+  if (controls_.AdjoinButton.caption() != "ADJOIN") {
+    if (controls_.AdjoinButton.caption() == "DONE") controls_.AdjoinButton.set_caption("ADJOIN");
     return;
   }
-  if (link_.StaySC == link_.MoveSC) {
+  if (selection_.StaySC == selection_.MoveSC) {
     platform_.ShowMessage("CANNOT ADJOIN SURFACES IN THE SAME SECTOR");
     return;
   }
@@ -49,8 +48,9 @@ void TForm1::AdjoinButtonMouseUp(MouseButton /*button*/, int /*x*/, int /*y*/) {
     if (snapshot_taken_) {
       snapshot_taken_ = false;
       try {
-        if (!adjoin_key_sent_ || host::EqualsMinusOne(jed::GetAdjoinSC(link_.StaySurface), "GetAdjoinSC")) {
-          RestoreMoveSurface();
+        if (!adjoin_key_sent_ ||
+            host::EqualsMinusOne(jed::GetAdjoinSC(objects_.StaySurface), "GetAdjoinSC")) {
+          saved_.RestoreMoveSurface();
         }
       } catch (...) {  // NOLINT(bugprone-empty-catch): the first error is the one to report
       }
@@ -59,11 +59,11 @@ void TForm1::AdjoinButtonMouseUp(MouseButton /*button*/, int /*x*/, int /*y*/) {
   }
 }
 
-void TForm1::Adjoin() {
-  link_.StaySector = jed::GetSector(jed::Level(link_.JedApp), ByRef(link_.StaySC));
-  link_.MoveSector = jed::GetSector(jed::Level(link_.JedApp), ByRef(link_.MoveSC));
-  link_.StaySurface = jed::GetSurface(link_.StaySector, ByRef(link_.StaySF));
-  link_.MoveSurface = jed::GetSurface(link_.MoveSector, ByRef(link_.MoveSF));
+void AdjoinOperation::Adjoin() {
+  objects_.StaySector = jed::GetSector(jed::Level(jed_app_), ByRef(selection_.StaySC));
+  objects_.MoveSector = jed::GetSector(jed::Level(jed_app_), ByRef(selection_.MoveSC));
+  objects_.StaySurface = jed::GetSurface(objects_.StaySector, ByRef(selection_.StaySF));
+  objects_.MoveSurface = jed::GetSurface(objects_.MoveSector, ByRef(selection_.MoveSF));
 
   struct PreCheck {
     const Control& box;
@@ -75,12 +75,12 @@ void TForm1::Adjoin() {
     const char* move_message;
   };
   const PreCheck checks[] = {
-      {CSCBox, link_.StaySector, link_.MoveSector, jed::IsConvex, "IsConvex", "STAY SECTOR IS NOT CONVEX",
-       "MOVE SECTOR IS NOT CONVEX"},
-      {CSFBox, link_.StaySurface, link_.MoveSurface, jed::IsConvex, "IsConvex", "STAY SURFACE IS NOT CONVEX",
-       "MOVE SURFACE IS NOT CONVEX"},
-      {PSFBox, link_.StaySurface, link_.MoveSurface, jed::IsPlanar, "IsPlanar", "STAY SURFACE IS NOT PLANAR",
-       "MOVE SURFACE IS NOT PLANAR"},
+      {controls_.CSCBox, objects_.StaySector, objects_.MoveSector, jed::IsConvex, "IsConvex",
+       "STAY SECTOR IS NOT CONVEX", "MOVE SECTOR IS NOT CONVEX"},
+      {controls_.CSFBox, objects_.StaySurface, objects_.MoveSurface, jed::IsConvex, "IsConvex",
+       "STAY SURFACE IS NOT CONVEX", "MOVE SURFACE IS NOT CONVEX"},
+      {controls_.PSFBox, objects_.StaySurface, objects_.MoveSurface, jed::IsPlanar, "IsPlanar",
+       "STAY SURFACE IS NOT PLANAR", "MOVE SURFACE IS NOT PLANAR"},
   };
   for (const PreCheck& check : checks) {
     if (!check.box.checked()) continue;
@@ -93,18 +93,18 @@ void TForm1::Adjoin() {
       return;
     }
   }
-  if (!host::EqualsMinusOne(jed::GetAdjoinSC(link_.StaySurface), "GetAdjoinSC")) {
+  if (!host::EqualsMinusOne(jed::GetAdjoinSC(objects_.StaySurface), "GetAdjoinSC")) {
     platform_.ShowMessage("STAY SURFACE IS ALREADY ADJOINED");
     return;
   }
-  if (!host::EqualsMinusOne(jed::GetAdjoinSC(link_.MoveSurface), "GetAdjoinSC")) {
+  if (!host::EqualsMinusOne(jed::GetAdjoinSC(objects_.MoveSurface), "GetAdjoinSC")) {
     platform_.ShowMessage("MOVE SURFACE IS ALREADY ADJOINED");
     return;
   }
 
-  link_.StayVertexCount = host::ToInt32(jed::NVertices(link_.StaySurface), "NVertices");
-  link_.MoveVertexCount = host::ToInt32(jed::NVertices(link_.MoveSurface), "NVertices");
-  if (link_.StayVertexCount != link_.MoveVertexCount) {
+  objects_.StayVertexCount = host::ToInt32(jed::NVertices(objects_.StaySurface), "NVertices");
+  objects_.MoveVertexCount = host::ToInt32(jed::NVertices(objects_.MoveSurface), "NVertices");
+  if (objects_.StayVertexCount != objects_.MoveVertexCount) {
     platform_.ShowMessage(std::string("BOTH SURFACES MUST HAVE") + '\r' + "SAME NUMBER OF VERTICIES");
     return;
   }
@@ -112,9 +112,9 @@ void TForm1::Adjoin() {
   bool joined = false;
   {
     BusyScope busy(platform_);
-    SaveMoveSurface();
+    saved_.SaveMoveSurface();
     snapshot_taken_ = true;
-    const std::int32_t n = link_.StayVertexCount;
+    const std::int32_t n = objects_.StayVertexCount;
     for (const bool reversed : {false, true}) {
       for (std::int32_t k = 0; k < n && !joined; ++k) joined = RunTrial(reversed, k);
       if (joined) break;
@@ -124,15 +124,15 @@ void TForm1::Adjoin() {
   if (!joined) platform_.ShowMessage("CANNOT MAKE A VALID ADJOIN");
 }
 
-bool TForm1::RunTrial(bool reversed, std::int32_t k) {
-  const std::int32_t n = link_.StayVertexCount;
+bool AdjoinOperation::RunTrial(bool reversed, std::int32_t k) {
+  const std::int32_t n = objects_.StayVertexCount;
   adjoin_key_sent_ = false;
   for (std::int32_t i = 0; i < n; ++i) {
     double x = 0.0;
     double y = 0.0;
     double z = 0.0;
-    link_.VertexIndex = host::ToInt32(jed::GetVertex(link_.StaySurface, i), "GetVertex");
-    ReadSectorVertex(link_.StaySector, x, y, z);
+    objects_.VertexIndex = host::ToInt32(jed::GetVertex(objects_.StaySurface, i), "GetVertex");
+    ReadSectorVertex(objects_.StaySector, objects_.VertexIndex, x, y, z);
     std::int32_t j = 0;
     if (reversed) {
       j = n - 1 - i - k;
@@ -141,38 +141,39 @@ bool TForm1::RunTrial(bool reversed, std::int32_t k) {
       j = k + i;
       if (j > n - 1) j -= n;
     }
-    link_.VertexIndex = host::ToInt32(jed::GetVertex(link_.MoveSurface, ByRef(j)), "GetVertex");
-    jed::SetVertex(link_.MoveSector, ByRef(link_.VertexIndex), ByRef(x), ByRef(y), ByRef(z));
+    objects_.VertexIndex = host::ToInt32(jed::GetVertex(objects_.MoveSurface, ByRef(j)), "GetVertex");
+    jed::SetVertex(objects_.MoveSector, ByRef(objects_.VertexIndex), ByRef(x), ByRef(y), ByRef(z));
   }
-  JedUpdate();
+  saved_.JedUpdate();
 
-  if (CSCBox.checked() && Fails(jed::IsConvex(link_.MoveSector), "IsConvex")) {
-    RestoreMoveSurface();
+  if (controls_.CSCBox.checked() && Fails(jed::IsConvex(objects_.MoveSector), "IsConvex")) {
+    saved_.RestoreMoveSurface();
     return false;
   }
-  if (CSFBox.checked()) CheckMoveSectorSurfaces(jed::IsConvex, "IsConvex");
-  if (PSFBox.checked()) CheckMoveSectorSurfaces(jed::IsPlanar, "IsPlanar");
+  if (controls_.CSFBox.checked()) CheckMoveSectorSurfaces(jed::IsConvex, "IsConvex");
+  if (controls_.PSFBox.checked()) CheckMoveSectorSurfaces(jed::IsPlanar, "IsPlanar");
 
-  jed::SetCurSF(link_.JedApp, ByRef(link_.StaySC), ByRef(link_.StaySF));
+  jed::SetCurSF(jed_app_, ByRef(selection_.StaySC), ByRef(selection_.StaySF));
   adjoin_key_sent_ = true;
-  jed::SendKey(link_.JedApp, 0, 65);
-  if (!host::EqualsMinusOne(jed::GetAdjoinSC(link_.StaySurface), "GetAdjoinSC")) {
-    AdjoinButton.set_caption("DONE");
+  jed::SendKey(jed_app_, jed::kNoShift, jed::kAdjoinKey);
+  if (!host::EqualsMinusOne(jed::GetAdjoinSC(objects_.StaySurface), "GetAdjoinSC")) {
+    controls_.AdjoinButton.set_caption("DONE");
     snapshot_taken_ = false;  // the adjoin is made: the surface stays where it now is
-    JedUpdate();
+    saved_.JedUpdate();
     return true;
   }
-  RestoreMoveSurface();
+  saved_.RestoreMoveSurface();
   return false;
 }
 
-void TForm1::CheckMoveSectorSurfaces(host::Variant (*ask)(const host::EditorRef&), const char* operation) {
+void AdjoinOperation::CheckMoveSectorSurfaces(host::Variant (*ask)(const host::EditorRef&),
+                                              const char* operation) {
   // A failing surface puts the move surface back; the others are still asked, and the trial goes on.
-  const std::int32_t last = host::MinusOneToInt32(jed::NSurfaces(link_.MoveSector), "NSurfaces");
+  const std::int32_t last = host::MinusOneToInt32(jed::NSurfaces(objects_.MoveSector), "NSurfaces");
   host::EditorRef surface;
   for (std::int32_t s = 0; s <= last; ++s) {
-    surface = jed::GetSurface(link_.MoveSector, s);
-    if (Fails(ask(surface), operation)) RestoreMoveSurface();
+    surface = jed::GetSurface(objects_.MoveSector, s);
+    if (Fails(ask(surface), operation)) saved_.RestoreMoveSurface();
   }
 }
 

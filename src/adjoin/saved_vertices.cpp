@@ -1,4 +1,4 @@
-// The move surface's saved vertex positions, putting them back, and having the editor redraw.
+#include "adjoin/saved_vertices.h"
 
 #include <cmath>
 #include <limits>
@@ -6,58 +6,55 @@
 
 #include "host/convert.h"
 #include "host/jed.h"
-#include "window/form.h"
 
 namespace quorvil {
 
 using jed::ByRef;
 
-void TForm1::SaveMoveSurface() {
-  const std::int32_t n = link_.StayVertexCount;
+void ReadSectorVertex(const host::EditorRef& sector, std::int32_t& index, double& x, double& y, double& z) {
+  x = y = z = std::numeric_limits<double>::quiet_NaN();  // not yet given
+  const std::int32_t asked = index;
+  jed::GetVertex(sector, ByRef(index), ByRef(x), ByRef(y), ByRef(z));
+  if (std::isnan(x) || std::isnan(y) || std::isnan(z)) {
+    throw host::EditorError(host::Fault::kBadAnswer, "GetVertex: the editor gave no coordinates for vertex " +
+                                                         std::to_string(asked) + ".");
+  }
+}
+
+void SavedVertices::SaveMoveSurface() {
+  const std::int32_t n = objects_.StayVertexCount;
   for (std::int32_t i = 0; i < n; ++i) {
     // The table grows a record at a time, so a count the editor cannot back with vertices fails at its
     // first missing vertex instead of claiming memory for all of them up front.
-    if (static_cast<std::size_t>(i) == SavedMoveVertices.size()) SavedMoveVertices.emplace_back();
-    TSavedVertex& saved = SavedMoveVertices[static_cast<std::size_t>(i)];
-    link_.VertexIndex = host::ToInt32(jed::GetVertex(link_.MoveSurface, i), "GetVertex");
-    ReadSectorVertex(link_.MoveSector, saved.X, saved.Y, saved.Z);
+    if (static_cast<std::size_t>(i) == saved_.size()) saved_.emplace_back();
+    TSavedVertex& saved = saved_[static_cast<std::size_t>(i)];
+    objects_.VertexIndex = host::ToInt32(jed::GetVertex(objects_.MoveSurface, i), "GetVertex");
+    ReadSectorVertex(objects_.MoveSector, objects_.VertexIndex, saved.X, saved.Y, saved.Z);
   }
 }
 
-void TForm1::ReadSectorVertex(const host::EditorRef& sector, double& x, double& y, double& z) {
-  // An editor that answers without filling in the coordinates would have the program write whatever
-  // the variables held into the level; NaN marks them as not yet given.
-  x = y = z = std::numeric_limits<double>::quiet_NaN();
-  const std::int32_t index = link_.VertexIndex;
-  jed::GetVertex(sector, ByRef(link_.VertexIndex), ByRef(x), ByRef(y), ByRef(z));
-  if (std::isnan(x) || std::isnan(y) || std::isnan(z)) {
-    throw host::EditorError(host::Fault::kBadAnswer, "GetVertex: the editor gave no coordinates for vertex " +
-                                                         std::to_string(index) + ".");
-  }
-}
-
-void TForm1::RestoreMoveSurface() {
-  const std::int32_t n = link_.StayVertexCount;
+void SavedVertices::RestoreMoveSurface() {
+  const std::int32_t n = objects_.StayVertexCount;
   for (std::int32_t i = 0; i < n; ++i) {
-    TSavedVertex& saved = SavedMoveVertices[static_cast<std::size_t>(i)];
-    link_.VertexIndex = host::ToInt32(jed::GetVertex(link_.MoveSurface, i), "GetVertex");
-    jed::SetVertex(link_.MoveSector, ByRef(link_.VertexIndex), ByRef(saved.X), ByRef(saved.Y),
+    TSavedVertex& saved = saved_[static_cast<std::size_t>(i)];
+    objects_.VertexIndex = host::ToInt32(jed::GetVertex(objects_.MoveSurface, i), "GetVertex");
+    jed::SetVertex(objects_.MoveSector, ByRef(objects_.VertexIndex), ByRef(saved.X), ByRef(saved.Y),
                    ByRef(saved.Z));
   }
   JedUpdate();
 }
 
-void TForm1::JedUpdate() {
-  const std::int32_t last = host::MinusOneToInt32(jed::NSurfaces(link_.MoveSector), "NSurfaces");
+void SavedVertices::JedUpdate() {
+  const std::int32_t last = host::MinusOneToInt32(jed::NSurfaces(objects_.MoveSector), "NSurfaces");
   host::EditorRef surface;  // each fetch replaces the one before; the last one also updates its sector
   for (std::int32_t i = 0; i <= last; ++i) {
-    surface = jed::GetSurface(link_.MoveSector, i);
+    surface = jed::GetSurface(objects_.MoveSector, i);
     jed::Update(surface);
   }
   jed::UpdateSector(surface);
-  jed::Update(link_.StaySurface);
-  jed::UpdateSector(link_.StaySurface);
-  jed::UpdateMap(link_.JedApp);
+  jed::Update(objects_.StaySurface);
+  jed::UpdateSector(objects_.StaySurface);
+  jed::UpdateMap(jed_app_);
 }
 
 }  // namespace quorvil

@@ -1,11 +1,11 @@
-// REFRESH, SWAP and CLEAR: which two surfaces the next adjoin works on.
+#include "selection/selection.h"
 
 #include <string>
 #include <utility>
 
 #include "host/convert.h"
 #include "host/jed.h"
-#include "window/form.h"
+#include "host/jed_numbers.h"
 
 namespace quorvil {
 
@@ -17,40 +17,38 @@ std::string SurfaceText(std::int32_t sector, std::int32_t surface) {
 }
 }  // namespace
 
-void TForm1::Selections() {
-  jed::SetMapMode(link_.JedApp, 1);
-  if (host::ToInt32(jed::NMultiSelected(link_.JedApp, 1), "NMultiSelected") == 0) {
-    platform_.ShowMessage("MULTISELECT A SURFACE TO MOVE AND REFRESH");
+void SurfaceSelector::Selections() {
+  jed::SetMapMode(jed_app_, jed::kSurfaceMapMode);
+  if (host::ToInt32(jed::NMultiSelected(jed_app_, jed::kSurfaceMultiselection), "NMultiSelected") == 0) {
+    messages_.ShowMessage("MULTISELECT A SURFACE TO MOVE AND REFRESH");
     return;
   }
-  jed::GetCurSF(link_.JedApp, ByRef(link_.StaySC), ByRef(link_.StaySF));
-  jed::GetSelectedSF(link_.JedApp, 0, ByRef(link_.MoveSC), ByRef(link_.MoveSF));
-  StayBox.set_caption(SurfaceText(link_.StaySC, link_.StaySF));
-  MoveBox.set_caption(SurfaceText(link_.MoveSC, link_.MoveSF));
+  jed::GetCurSF(jed_app_, ByRef(selection_.StaySC), ByRef(selection_.StaySF));
+  jed::GetSelectedSF(jed_app_, jed::kFirstSelected, ByRef(selection_.MoveSC), ByRef(selection_.MoveSF));
+  controls_.StayBox.set_caption(SurfaceText(selection_.StaySC, selection_.StaySF));
+  controls_.MoveBox.set_caption(SurfaceText(selection_.MoveSC, selection_.MoveSF));
 }
 
-void TForm1::ClearMulti() {
-  for (std::int32_t which = 0; which <= 6; ++which) jed::ClearMultiselection(link_.JedApp, which);
-}
-
-void TForm1::ClearButtonClick() { ClearMulti(); }
-
-void TForm1::RefreshButtonClick() { Selections(); }
-
-void TForm1::SwapButtonClick() {
-  const std::string stay_text = StayBox.caption();
-  const std::string move_text = MoveBox.caption();
-  StayBox.set_caption(move_text);
-  MoveBox.set_caption(stay_text);
-  if (StaySelText.caption() == "C") {
-    StaySelText.set_caption("M");
-    MoveSelText.set_caption("C");
-  } else {
-    StaySelText.set_caption("C");
-    MoveSelText.set_caption("M");
+void SurfaceSelector::ClearMulti() {
+  for (std::int32_t kind = jed::kFirstMultiselection; kind <= jed::kLastMultiselection; ++kind) {
+    jed::ClearMultiselection(jed_app_, kind);
   }
-  std::swap(link_.StaySC, link_.MoveSC);
-  std::swap(link_.StaySF, link_.MoveSF);
+}
+
+void SurfaceSelector::Swap() {
+  const std::string stay_text = controls_.StayBox.caption();
+  const std::string move_text = controls_.MoveBox.caption();
+  controls_.StayBox.set_caption(move_text);
+  controls_.MoveBox.set_caption(stay_text);
+  if (controls_.StaySelText.caption() == "C") {
+    controls_.StaySelText.set_caption("M");
+    controls_.MoveSelText.set_caption("C");
+  } else {
+    controls_.StaySelText.set_caption("C");
+    controls_.MoveSelText.set_caption("M");
+  }
+  std::swap(selection_.StaySC, selection_.MoveSC);
+  std::swap(selection_.StaySF, selection_.MoveSF);
 }
 
 }  // namespace quorvil

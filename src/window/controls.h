@@ -1,40 +1,15 @@
 #pragma once
 // The main window as data: its own properties and its 18 controls, in the order they are created.
-// Positions and sizes are pixels at 96 dpi, relative to the client area.
 
 #include <array>
-#include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "quorvil/version.h"
+#include "ui/control.h"
 #include "window/settings.h"
 
 namespace quorvil {
-
-struct Rgb {
-  std::uint8_t r = 0;
-  std::uint8_t g = 0;
-  std::uint8_t b = 0;
-  constexpr bool operator==(const Rgb&) const = default;
-};
-
-enum class ControlKind { kImage, kLabel, kPushButton, kPanel, kCheckBox };
-
-struct ControlSpec {
-  int id;  // 1 to 18: the order of creation, and the child window's control ID
-  std::string_view name;
-  ControlKind kind;
-  int left;
-  int top;
-  int width;
-  int height;
-  std::string_view caption;
-  std::optional<Rgb> font_color;  // none: the system's window-text colour
-  bool ansi_charset;              // the ANSI character set instead of the system default
-  std::string_view hint;          // empty: shows no hint
-  int tab_order;                  // -1: not a tab stop
-};
 
 struct WindowSpec {
   std::string_view caption = "Quorvil (version " QUORVIL_VERSION_MAJOR_TEXT ")";
@@ -103,10 +78,5 @@ inline constexpr std::array<ControlSpec, 18> kControls{{
     {17, "CSFBox", ControlKind::kCheckBox, 8, 99, 15, 15, "", std::nullopt, false, "", 7},
     {18, "PSFBox", ControlKind::kCheckBox, 8, 115, 15, 15, "", std::nullopt, false, "", 8},
 }};
-
-// Check boxes start ticked.
-inline constexpr bool InitiallyChecked(const ControlSpec& spec) {
-  return spec.kind == ControlKind::kCheckBox;
-}
 
 }  // namespace quorvil

@@ -5,11 +5,6 @@
 
 namespace quorvil {
 
-void Control::set_caption(std::string caption) {
-  caption_ = std::move(caption);
-  if (on_caption_changed) on_caption_changed(*this);
-}
-
 TForm1::TForm1(Platform& platform, LinkState& link)
     : TolvaLinkPic(kControls[0]),
       StayText(kControls[1]),
@@ -29,9 +24,7 @@ TForm1::TForm1(Platform& platform, LinkState& link)
       CSCBox(kControls[15]),
       CSFBox(kControls[16]),
       PSFBox(kControls[17]),
-      SavedMoveVertices(201),
       platform_(platform),
-      link_(link),
       controls_{&TolvaLinkPic,
                 &StayText,
                 &MoveText,
@@ -49,7 +42,11 @@ TForm1::TForm1(Platform& platform, LinkState& link)
                 &MoveBox,
                 &CSCBox,
                 &CSFBox,
-                &PSFBox} {}
+                &PSFBox},
+      link_(platform, link.JedApp),
+      selection_(link.JedApp, link.SurfaceSelection, {StayBox, MoveBox, StaySelText, MoveSelText}, platform),
+      adjoin_(link.JedApp, link.SurfaceSelection, link.Adjoin, {AdjoinButton, CSCBox, CSFBox, PSFBox},
+              platform) {}
 
 Control& TForm1::control(int id) { return *controls_.at(static_cast<std::size_t>(id - 1)); }
 
@@ -98,6 +95,18 @@ void TForm1::DeliverMouseUp(int control_id, MouseButton button, int x, int y) {
   }
 }
 
+void TForm1::FormCreate() {
+  if (link_.Connect()) selection_.Selections();
+}
+
 void TForm1::TolvaLinkPicDblClick() { platform_.OpenDocument(kWebPageAddress); }
+
+void TForm1::ClearButtonClick() { selection_.ClearMulti(); }
+
+void TForm1::RefreshButtonClick() { selection_.Selections(); }
+
+void TForm1::SwapButtonClick() { selection_.Swap(); }
+
+void TForm1::AdjoinButtonMouseUp(MouseButton /*button*/, int /*x*/, int /*y*/) { adjoin_.Press(); }
 
 }  // namespace quorvil

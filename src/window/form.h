@@ -1,48 +1,28 @@
 #pragma once
-// TForm1: the main window's behaviour. Its controls are plain objects holding what the program reads
-// and writes; the Win32 layer (window/form_win.cpp) mirrors them into real child windows and turns
-// window messages into the Deliver* calls below, which the tests call the same way.
+// TForm1: the main window's behaviour. It keeps the 18 controls and the event handlers; each handler
+// hands its event to the behaviour that owns it (the link, the selection, the adjoin), and the routing
+// runs one handler at a time and sends an error that escapes a handler to the error report. The Win32
+// layer (window/form_win.cpp) mirrors the controls into real child windows and turns window messages
+// into the Deliver* calls below, which the tests call the same way.
+//
+// Names: what the program is known by keeps the Delphi style it was first written in, so each piece
+// can be found under the name it goes by: the window TForm1, its controls and handlers
+// (AdjoinButton, AdjoinButtonMouseUp), LinkState and its fields (JedApp, StaySC), TSavedVertex::X and
+// the editor's operations (GetCurSF, NVertices). Everything else follows the project's C++ style:
+// types and functions PascalCase, variables snake_case, members with a trailing underscore, constants
+// kName.
 
 #include <array>
-#include <cstdint>
-#include <functional>
-#include <string>
-#include <vector>
 
+#include "adjoin/adjoin.h"
+#include "link/editor_link.h"
 #include "link/link_state.h"
+#include "selection/selection.h"
+#include "ui/control.h"
+#include "ui/platform.h"
 #include "window/controls.h"
-#include "window/platform.h"
 
 namespace quorvil {
-
-class Control {
- public:
-  explicit Control(const ControlSpec& spec)
-      : spec_(&spec), caption_(spec.caption), checked_(InitiallyChecked(spec)) {}
-
-  const ControlSpec& spec() const { return *spec_; }
-  const std::string& caption() const { return caption_; }
-  bool checked() const { return checked_; }
-
-  // Changes made by the program; the window layer is told so it can show them.
-  void set_caption(std::string caption);
-  // For the window layer, when the user ticks or unticks a check box.
-  void set_checked(bool checked) { checked_ = checked; }
-
-  std::function<void(const Control&)> on_caption_changed;
-
- private:
-  const ControlSpec* spec_;
-  std::string caption_;
-  bool checked_;
-};
-
-// The saved position of one vertex of the move surface, exactly as the editor gave it.
-struct TSavedVertex {
-  double X = 0.0;
-  double Y = 0.0;
-  double Z = 0.0;
-};
 
 enum class MouseButton { kLeft, kRight, kMiddle };
 
@@ -93,34 +73,16 @@ class TForm1 {
   void SwapButtonClick();
   void AdjoinButtonMouseUp(MouseButton button, int x, int y);
 
-  // Operations of the handlers.
-  void Selections();
-  void ClearMulti();
-  void SaveMoveSurface();
-  void RestoreMoveSurface();
-  void JedUpdate();
-
-  // The move surface's vertex positions as saved before the first trial of a press. It starts with
-  // room for 201 and grows for a larger surface; only the first StayVertexCount records are used.
-  std::vector<TSavedVertex> SavedMoveVertices;
-
  private:
   template <typename Handler>
   void Run(Handler&& handler);
 
-  // The adjoin search; AdjoinButtonMouseUp adds the caption machine and the safety net around it.
-  void Adjoin();
-  bool RunTrial(bool reversed, std::int32_t k);
-  // The sector's GetVertex of the vertex at VertexIndex, refusing an answer that gives no coordinates.
-  void ReadSectorVertex(const host::EditorRef& sector, double& x, double& y, double& z);
-  void CheckMoveSectorSurfaces(host::Variant (*ask)(const host::EditorRef&), const char* operation);
-
   Platform& platform_;
-  LinkState& link_;
   std::array<Control*, 18> controls_;
+  EditorLink link_;
+  SurfaceSelector selection_;
+  AdjoinOperation adjoin_;
   bool handler_running_ = false;
-  bool snapshot_taken_ = false;   // the move surface may be off its saved positions
-  bool adjoin_key_sent_ = false;  // this trial has asked the editor for the adjoin
 };
 
 }  // namespace quorvil

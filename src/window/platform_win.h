@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "window/platform.h"
+#include "ui/platform.h"
 
 namespace quorvil {
 

@@ -243,8 +243,8 @@ TEST_F(CountsTest, DifferentVertexCountsAreRefusedAfterBothAreAsked) {
   ASSERT_GE(calls.size(), 2u);
   EXPECT_THAT(std::vector<std::string>(calls.end() - 2, calls.end()),
               ElementsAre("surface[0,1].NVertices()", "surface[1,0].NVertices()"));
-  EXPECT_EQ(link_.StayVertexCount, 4);
-  EXPECT_EQ(link_.MoveVertexCount, 3);
+  EXPECT_EQ(link_.Adjoin.StayVertexCount, 4);
+  EXPECT_EQ(link_.Adjoin.MoveVertexCount, 3);
 }
 
 TEST_F(AdjoinTest, NoVerticesMeansNoTrialAndTheMessage) {

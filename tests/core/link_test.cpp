@@ -105,8 +105,8 @@ TEST_F(StartUpTest, AnEditorWithoutVersionIsReportedAndTheSelectionIsNotRead) {
   form_.DeliverCreate();
   EXPECT_THAT(platform_.events,
               ElementsAre("create: JED.App", "error: The editor does not know the operation Version."));
-  EXPECT_EQ(link_.StaySC, 0);
-  EXPECT_EQ(link_.MoveSC, 0);
+  EXPECT_EQ(link_.SurfaceSelection.StaySC, 0);
+  EXPECT_EQ(link_.SurfaceSelection.MoveSC, 0);
   EXPECT_EQ(form_.MoveBox.caption(), "");
   EXPECT_FALSE(form_.handler_running());
 }
@@ -137,10 +137,10 @@ TEST(LinkStateRelease, ReleasesInItsFixedOrderOnce) {
   {
     LinkState link;
     link.JedApp = host::EditorRef(host::DispatchPtr::Adopt(&app));
-    link.StaySector = host::EditorRef(host::DispatchPtr::Adopt(&stay_sector));
-    link.MoveSector = host::EditorRef(host::DispatchPtr::Adopt(&move_sector));
-    link.StaySurface = host::EditorRef(host::DispatchPtr::Adopt(&stay_surface));
-    link.MoveSurface = host::EditorRef(host::DispatchPtr::Adopt(&move_surface));
+    link.Adjoin.StaySector = host::EditorRef(host::DispatchPtr::Adopt(&stay_sector));
+    link.Adjoin.MoveSector = host::EditorRef(host::DispatchPtr::Adopt(&move_sector));
+    link.Adjoin.StaySurface = host::EditorRef(host::DispatchPtr::Adopt(&stay_surface));
+    link.Adjoin.MoveSurface = host::EditorRef(host::DispatchPtr::Adopt(&move_surface));
     link.Release();
   }
   EXPECT_THAT(released, ElementsAre("MoveSurface", "StaySurface", "MoveSector", "StaySector", "JedApp"));

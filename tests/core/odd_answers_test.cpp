@@ -115,10 +115,10 @@ TEST_P(OddAnswerTest, EndsInOneOutcomeAndLeavesTheLevelWhole) {
   form_.DeliverClick(control_id::kRefreshButton);
   ExpectOneOutcome("refresh");
   // Whatever REFRESH made of it, adjoin the two prisms' facing caps.
-  link_.StaySC = 0;
-  link_.StaySF = 1;
-  link_.MoveSC = 1;
-  link_.MoveSF = 0;
+  link_.SurfaceSelection.StaySC = 0;
+  link_.SurfaceSelection.StaySF = 1;
+  link_.SurfaceSelection.MoveSC = 1;
+  link_.SurfaceSelection.MoveSF = 0;
 
   platform_.events.clear();
   form_.DeliverMouseUp(control_id::kAdjoinButton, MouseButton::kLeft, 1, 1);

@@ -1,5 +1,7 @@
 // Saving the move surface's vertex positions, putting them back, and the editor's redraw.
 
+#include "adjoin/saved_vertices.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -23,26 +25,27 @@ class SavedVerticesTest : public CoreTest {
   // What an ADJOIN press holds by the time it saves: the four objects and the vertex count.
   void Fetch() {
     Start();
-    link_.StaySector = jed::GetSector(jed::Level(link_.JedApp), ByRef(link_.StaySC));
-    link_.MoveSector = jed::GetSector(jed::Level(link_.JedApp), ByRef(link_.MoveSC));
-    link_.StaySurface = jed::GetSurface(link_.StaySector, ByRef(link_.StaySF));
-    link_.MoveSurface = jed::GetSurface(link_.MoveSector, ByRef(link_.MoveSF));
-    link_.StayVertexCount = static_cast<std::int32_t>(level()
-                                                          .sectors[static_cast<std::size_t>(link_.StaySC)]
-                                                          .surfaces[static_cast<std::size_t>(link_.StaySF)]
-                                                          .vertices.size());
+    link_.Adjoin.StaySector = jed::GetSector(jed::Level(link_.JedApp), ByRef(link_.SurfaceSelection.StaySC));
+    link_.Adjoin.MoveSector = jed::GetSector(jed::Level(link_.JedApp), ByRef(link_.SurfaceSelection.MoveSC));
+    link_.Adjoin.StaySurface = jed::GetSurface(link_.Adjoin.StaySector, ByRef(link_.SurfaceSelection.StaySF));
+    link_.Adjoin.MoveSurface = jed::GetSurface(link_.Adjoin.MoveSector, ByRef(link_.SurfaceSelection.MoveSF));
+    link_.Adjoin.StayVertexCount =
+        static_cast<std::int32_t>(level()
+                                      .sectors[static_cast<std::size_t>(link_.SurfaceSelection.StaySC)]
+                                      .surfaces[static_cast<std::size_t>(link_.SurfaceSelection.StaySF)]
+                                      .vertices.size());
     editor().ClearLog();
   }
 
   standin::SectorModel& MoveSector() { return level().sectors[1]; }
+
+  SavedVertices saved_{link_.JedApp, link_.Adjoin};
 };
 
 TEST_F(SavedVerticesTest, SnapshotReadsEachVertexThroughItsSectorIndex) {
   Fetch();
-  const TSavedVertex marker{7.0, 8.0, 9.0};
-  for (std::size_t i = 3; i < form_.SavedMoveVertices.size(); ++i) form_.SavedMoveVertices[i] = marker;
-  ASSERT_EQ(form_.SavedMoveVertices.size(), 201u);
-  form_.SaveMoveSurface();
+  ASSERT_EQ(saved_.SavedMoveVertices().size(), 201u);
+  saved_.SaveMoveSurface();
   // The move surface (sector 1's near cap) lists the sector's vertices 2, 1, 0.
   EXPECT_THAT(editor().Calls(),
               ElementsAre("surface[1,0].GetVertex(0)", "sector[1].GetVertex(&2, &nan, &nan, &nan)",
@@ -50,13 +53,14 @@ TEST_F(SavedVerticesTest, SnapshotReadsEachVertexThroughItsSectorIndex) {
                           "surface[1,0].GetVertex(2)", "sector[1].GetVertex(&0, &nan, &nan, &nan)"));
   for (int i = 0; i < 3; ++i) {
     const standin::Vec3& v = MoveSector().vertices[static_cast<std::size_t>(2 - i)];
-    const TSavedVertex& saved = form_.SavedMoveVertices[static_cast<std::size_t>(i)];
+    const TSavedVertex& saved = saved_.SavedMoveVertices()[static_cast<std::size_t>(i)];
     EXPECT_TRUE(SameBits(v, {saved.X, saved.Y, saved.Z})) << i;
   }
-  for (std::size_t i = 3; i < form_.SavedMoveVertices.size(); ++i) {
-    EXPECT_EQ(form_.SavedMoveVertices[i].X, marker.X) << i;
+  for (std::size_t i = 3; i < saved_.SavedMoveVertices().size(); ++i) {
+    const TSavedVertex& untouched = saved_.SavedMoveVertices()[i];
+    EXPECT_TRUE(untouched.X == 0.0 && untouched.Y == 0.0 && untouched.Z == 0.0) << i;
   }
-  EXPECT_EQ(link_.VertexIndex, 0);
+  EXPECT_EQ(link_.Adjoin.VertexIndex, 0);
 }
 
 TEST_F(SavedVerticesTest, RestorePutsBackTheSavedValuesBitForBit) {
@@ -65,10 +69,10 @@ TEST_F(SavedVerticesTest, RestorePutsBackTheSavedValuesBitForBit) {
   MoveSector().vertices[0] = {1.5 + 1e-15, -0.1, 1.0 / 3.0};
   MoveSector().vertices[1] = {std::nextafter(1.5, 2.0), 5e-324, -0.0};
   const std::vector<standin::Vec3> before = MoveSector().vertices;
-  form_.SaveMoveSurface();
+  saved_.SaveMoveSurface();
   for (int v = 0; v < 3; ++v) MoveSector().vertices[static_cast<std::size_t>(v)] = {0.25, 0.5, 0.75};
   editor().ClearLog();
-  form_.RestoreMoveSurface();
+  saved_.RestoreMoveSurface();
   EXPECT_TRUE(SameBits(MoveSector().vertices[0], before[0]));
   EXPECT_TRUE(SameBits(MoveSector().vertices[1], before[1]));
   EXPECT_TRUE(SameBits(MoveSector().vertices[2], before[2]));
@@ -77,7 +81,7 @@ TEST_F(SavedVerticesTest, RestorePutsBackTheSavedValuesBitForBit) {
   EXPECT_EQ(calls[0], "surface[1,0].GetVertex(0)");
   EXPECT_EQ(calls[1].rfind("sector[1].SetVertex(&2, &", 0), 0u) << calls[1];
   // Two restores in a row hand the editor the same values, and each ends with a full redraw.
-  form_.RestoreMoveSurface();
+  saved_.RestoreMoveSurface();
   const auto twice = editor().Calls();
   ASSERT_EQ(twice.size(), 2 * calls.size());
   EXPECT_TRUE(
@@ -87,17 +91,17 @@ TEST_F(SavedVerticesTest, RestorePutsBackTheSavedValuesBitForBit) {
 
 TEST_F(SavedVerticesTest, ASmallerSurfaceOverwritesOnlyTheFirstRecords) {
   Fetch();
-  form_.SaveMoveSurface();
-  const TSavedVertex third = form_.SavedMoveVertices[2];
-  link_.StayVertexCount = 2;
+  saved_.SaveMoveSurface();
+  const TSavedVertex third = saved_.SavedMoveVertices()[2];
+  link_.Adjoin.StayVertexCount = 2;
   MoveSector().vertices[2] = {4.0, 4.0, 4.0};
   MoveSector().vertices[1] = {5.0, 5.0, 5.0};
-  form_.SaveMoveSurface();
-  EXPECT_EQ(form_.SavedMoveVertices[0].X, 4.0);
-  EXPECT_EQ(form_.SavedMoveVertices[1].X, 5.0);
-  EXPECT_EQ(form_.SavedMoveVertices[2].X, third.X);
+  saved_.SaveMoveSurface();
+  EXPECT_EQ(saved_.SavedMoveVertices()[0].X, 4.0);
+  EXPECT_EQ(saved_.SavedMoveVertices()[1].X, 5.0);
+  EXPECT_EQ(saved_.SavedMoveVertices()[2].X, third.X);
   editor().ClearLog();
-  form_.RestoreMoveSurface();
+  saved_.RestoreMoveSurface();
   EXPECT_EQ(editor().Calls()[0], "surface[1,0].GetVertex(0)");
   EXPECT_EQ(editor().Calls()[2], "surface[1,0].GetVertex(1)");
   EXPECT_EQ(editor().Calls()[4], "sector[1].NSurfaces()");  // the redraw follows the second vertex
@@ -106,10 +110,10 @@ TEST_F(SavedVerticesTest, ASmallerSurfaceOverwritesOnlyTheFirstRecords) {
 TEST_F(SavedVerticesTest, NoVerticesMeansNoWalkButARestoreStillRedraws) {
   Fetch();
   for (std::int32_t n : {0, -4}) {
-    link_.StayVertexCount = n;
-    form_.SaveMoveSurface();
+    link_.Adjoin.StayVertexCount = n;
+    saved_.SaveMoveSurface();
     EXPECT_THAT(editor().Calls(), ElementsAre()) << n;
-    form_.RestoreMoveSurface();
+    saved_.RestoreMoveSurface();
     EXPECT_EQ(editor().Calls().front(), "sector[1].NSurfaces()") << n;
     editor().ClearLog();
   }
@@ -117,7 +121,7 @@ TEST_F(SavedVerticesTest, NoVerticesMeansNoWalkButARestoreStillRedraws) {
 
 TEST_F(SavedVerticesTest, RedrawUpdatesEveryMoveSurfaceThenTheLastOnesSectorThenTheStaySurfaceThenTheMap) {
   Fetch();  // the move sector is a triangular prism: 5 surfaces
-  form_.JedUpdate();
+  saved_.JedUpdate();
   EXPECT_THAT(editor().Calls(),
               ElementsAre("sector[1].NSurfaces()", "sector[1].GetSurface(0)", "surface[1,0].Update()",
                           "sector[1].GetSurface(1)", "surface[1,1].Update()", "sector[1].GetSurface(2)",
@@ -129,7 +133,7 @@ TEST_F(SavedVerticesTest, RedrawUpdatesEveryMoveSurfaceThenTheLastOnesSectorThen
 TEST_F(SavedVerticesTest, RedrawOfASectorWithOneSurface) {
   Fetch();
   MoveSector().surfaces.resize(1);
-  form_.JedUpdate();
+  saved_.JedUpdate();
   EXPECT_THAT(editor().Calls(),
               ElementsAre("sector[1].NSurfaces()", "sector[1].GetSurface(0)", "surface[1,0].Update()",
                           "surface[1,0].UpdateSector()", "surface[0,1].Update()",
@@ -140,7 +144,7 @@ TEST_F(SavedVerticesTest, ASectorReportingNoSurfacesFailsAtTheSectorUpdate) {
   Fetch();
   editor().OverrideAnswer("sector[1]", "NSurfaces", host::Variant::I4(0));
   try {
-    form_.JedUpdate();
+    saved_.JedUpdate();
     FAIL();
   } catch (const host::EditorError& e) {
     EXPECT_EQ(e.fault(), host::Fault::kNoObject);
@@ -152,20 +156,22 @@ TEST_F(SavedVerticesTest, ASectorReportingNoSurfacesFailsAtTheSectorUpdate) {
 class LargeSurfaceTest : public CoreTest {
  protected:
   LargeSurfaceTest() : CoreTest(FacingPrisms(300, 17)) {}
+
+  SavedVertices saved_{link_.JedApp, link_.Adjoin};
 };
 
 TEST_F(LargeSurfaceTest, ASurfaceOfThreeHundredVerticesIsSavedAndRestoredWhole) {
   Start();
-  link_.MoveSector = jed::GetSector(jed::Level(link_.JedApp), ByRef(link_.MoveSC));
-  link_.MoveSurface = jed::GetSurface(link_.MoveSector, ByRef(link_.MoveSF));
-  link_.StaySector = jed::GetSector(jed::Level(link_.JedApp), ByRef(link_.StaySC));
-  link_.StaySurface = jed::GetSurface(link_.StaySector, ByRef(link_.StaySF));
-  link_.StayVertexCount = 300;
+  link_.Adjoin.MoveSector = jed::GetSector(jed::Level(link_.JedApp), ByRef(link_.SurfaceSelection.MoveSC));
+  link_.Adjoin.MoveSurface = jed::GetSurface(link_.Adjoin.MoveSector, ByRef(link_.SurfaceSelection.MoveSF));
+  link_.Adjoin.StaySector = jed::GetSector(jed::Level(link_.JedApp), ByRef(link_.SurfaceSelection.StaySC));
+  link_.Adjoin.StaySurface = jed::GetSurface(link_.Adjoin.StaySector, ByRef(link_.SurfaceSelection.StaySF));
+  link_.Adjoin.StayVertexCount = 300;
   const std::vector<standin::Vec3> before = level().sectors[1].vertices;
-  form_.SaveMoveSurface();
-  EXPECT_GE(form_.SavedMoveVertices.size(), 300u);
+  saved_.SaveMoveSurface();
+  EXPECT_GE(saved_.SavedMoveVertices().size(), 300u);
   for (std::size_t v = 0; v < 300; ++v) level().sectors[1].vertices[v] = {9.0, 9.0, 9.0};
-  form_.RestoreMoveSurface();
+  saved_.RestoreMoveSurface();
   for (std::size_t v = 0; v < 300; ++v) EXPECT_TRUE(SameBits(level().sectors[1].vertices[v], before[v])) << v;
 }
 

@@ -36,7 +36,8 @@ class SelectionTest : public CoreTest {
             form_.MoveBox.caption()};
   }
   std::vector<std::int32_t> Numbers() const {
-    return {link_.StaySC, link_.StaySF, link_.MoveSC, link_.MoveSF};
+    return {link_.SurfaceSelection.StaySC, link_.SurfaceSelection.StaySF, link_.SurfaceSelection.MoveSC,
+            link_.SurfaceSelection.MoveSF};
   }
 };
 
@@ -108,8 +109,8 @@ TEST_F(SelectionTest, SwapConsultsOnlyTheStayLetter) {
 TEST_F(SelectionTest, RefreshShowsNegativeNumbersWithTheirSign) {
   Start();
   editor().OverrideAnswer("app", "GetCurSF", host::Variant::Empty());
-  link_.StaySC = -3;
-  link_.StaySF = -12;
+  link_.SurfaceSelection.StaySC = -3;
+  link_.SurfaceSelection.StaySF = -12;
   Refresh();  // the override keeps the editor from writing: the numbers stay as they were
   EXPECT_EQ(form_.StayBox.caption(), "-3 -12");
 }

@@ -46,8 +46,8 @@ class CoreTest : public ::testing::Test {
 
   int ReferencesHeldByLink() const {
     int held = 0;
-    for (const host::EditorRef* ref :
-         {&link_.JedApp, &link_.StaySector, &link_.MoveSector, &link_.StaySurface, &link_.MoveSurface}) {
+    for (const host::EditorRef* ref : {&link_.JedApp, &link_.Adjoin.StaySector, &link_.Adjoin.MoveSector,
+                                       &link_.Adjoin.StaySurface, &link_.Adjoin.MoveSurface}) {
       const bool foreign = std::find(foreign_.begin(), foreign_.end(), ref->get()) != foreign_.end();
       held += ref->holds_object() && !foreign ? 1 : 0;
     }

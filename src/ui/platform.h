@@ -8,13 +8,20 @@
 
 namespace quorvil {
 
-class Platform {
+// The program's messages to the user: all that REFRESH, SWAP and CLEAR may ask of the system.
+class UserMessages {
  public:
-  virtual ~Platform() = default;
-
   // The program's message: the text in a modal box with no icon and one OK button, captioned with the
   // application title, owned by the main window once it exists. Returns when the user has closed it.
   virtual void ShowMessage(const std::string& text) = 0;
+
+ protected:
+  ~UserMessages() = default;
+};
+
+class Platform : public UserMessages {
+ public:
+  virtual ~Platform() = default;
 
   // The default error report for an error that ended a handler: the error's text, the stop icon, one
   // OK button, the application title as caption. Returns when the user has closed it.

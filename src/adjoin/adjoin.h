@@ -1,0 +1,56 @@
+#pragma once
+// ADJOIN: move the surface to move onto the surface to stay, trying every pairing of their vertices
+// until the editor makes the adjoin.
+
+#include <cstdint>
+
+#include "adjoin/saved_vertices.h"
+#include "host/editor_ref.h"
+#include "host/variant.h"
+#include "link/link_state.h"
+#include "ui/control.h"
+#include "ui/platform.h"
+
+namespace quorvil {
+
+// The controls ADJOIN reads and writes: its own caption, and the three check boxes it only reads.
+struct AdjoinControls {
+  Control& AdjoinButton;
+  const Control& CSCBox;
+  const Control& CSFBox;
+  const Control& PSFBox;
+};
+
+class AdjoinOperation {
+ public:
+  AdjoinOperation(const host::EditorRef& jed_app, TSurfaceSelection& selection, TAdjoinObjects& objects,
+                  AdjoinControls controls, Platform& platform)
+      : jed_app_(jed_app),
+        selection_(selection),
+        objects_(objects),
+        controls_(controls),
+        platform_(platform),
+        saved_(jed_app, objects) {}
+
+  // One press of ADJOIN: "DONE" only turns back into "ADJOIN"; "ADJOIN" checks the two surfaces and
+  // searches. An error after the snapshot puts the move surface back before it is reported.
+  void Press();
+
+  const SavedVertices& saved() const { return saved_; }
+
+ private:
+  void Adjoin();
+  bool RunTrial(bool reversed, std::int32_t k);
+  void CheckMoveSectorSurfaces(host::Variant (*ask)(const host::EditorRef&), const char* operation);
+
+  const host::EditorRef& jed_app_;
+  TSurfaceSelection& selection_;
+  TAdjoinObjects& objects_;
+  AdjoinControls controls_;
+  Platform& platform_;
+  SavedVertices saved_;
+  bool snapshot_taken_ = false;   // the move surface may be off its saved positions
+  bool adjoin_key_sent_ = false;  // this trial has asked the editor for the adjoin
+};
+
+}  // namespace quorvil

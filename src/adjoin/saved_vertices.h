@@ -1,0 +1,49 @@
+#pragma once
+// The move surface's vertex positions saved before the first trial of a press, putting them back, and
+// having the editor redraw what a trial changed.
+
+#include <cstdint>
+#include <vector>
+
+#include "host/editor_ref.h"
+#include "link/link_state.h"
+
+namespace quorvil {
+
+// The saved position of one vertex of the move surface, exactly as the editor gave it.
+struct TSavedVertex {
+  double X = 0.0;
+  double Y = 0.0;
+  double Z = 0.0;
+};
+
+// The sector's GetVertex of the vertex at `index`, both by reference, refusing an answer that leaves a
+// coordinate unset: an editor that answers without filling them in would otherwise have the program
+// write whatever the variables held into the level.
+void ReadSectorVertex(const host::EditorRef& sector, std::int32_t& index, double& x, double& y, double& z);
+
+class SavedVertices {
+ public:
+  // Works on JedApp (the map's redraw) and on the move sector, the move surface, the stay surface, the
+  // vertex count and the scratch vertex index of `objects`.
+  SavedVertices(const host::EditorRef& jed_app, TAdjoinObjects& objects)
+      : jed_app_(jed_app), objects_(objects) {}
+
+  // The snapshot: saves the positions of the move surface's StayVertexCount vertices.
+  void SaveMoveSurface();
+  // Writes the saved positions back into the move sector's vertices, then redraws.
+  void RestoreMoveSurface();
+  // Has the editor redraw the move sector's surfaces, the stay surface and the map.
+  void JedUpdate();
+
+  // The table starts with room for 201 and grows for a larger surface; only the first StayVertexCount
+  // records belong to the current press, the others keep what an earlier snapshot wrote.
+  const std::vector<TSavedVertex>& SavedMoveVertices() const { return saved_; }
+
+ private:
+  const host::EditorRef& jed_app_;
+  TAdjoinObjects& objects_;
+  std::vector<TSavedVertex> saved_ = std::vector<TSavedVertex>(201);
+};
+
+}  // namespace quorvil
