@@ -9,6 +9,7 @@
 
 #include "host/jed.h"
 #include "support/core_fixture.h"
+#include "support/editor_error_matchers.h"
 #include "support/levels.h"
 
 namespace quorvil::testing {
@@ -143,13 +144,9 @@ TEST_F(SavedVerticesTest, RedrawOfASectorWithOneSurface) {
 TEST_F(SavedVerticesTest, ASectorReportingNoSurfacesFailsAtTheSectorUpdate) {
   Fetch();
   editor().OverrideAnswer("sector[1]", "NSurfaces", host::Variant::I4(0));
-  try {
-    saved_.JedUpdate();
-    FAIL();
-  } catch (const host::EditorError& e) {
-    EXPECT_EQ(e.fault(), host::Fault::kNoObject);
-    EXPECT_STREQ(e.what(), "Cannot call UpdateSector: the reference holds no editor object.");
-  }
+  EXPECT_THAT([&] { saved_.JedUpdate(); },
+              RaisesEditorError(host::Fault::kNoObject,
+                                "Cannot call UpdateSector: the reference holds no editor object."));
   EXPECT_THAT(editor().Calls(), ElementsAre("sector[1].NSurfaces()"));
 }
 

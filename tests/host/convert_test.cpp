@@ -1,5 +1,6 @@
 #include "host/convert.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "host/editor_error.h"
+#include "support/editor_error_matchers.h"
 
 namespace quorvil::host {
 namespace {
@@ -26,13 +28,9 @@ TEST_P(ToInt32Test, ReadsOrRefuses) {
   if (c.expected) {
     EXPECT_EQ(ToInt32(c.answer, "NVertices"), *c.expected);
   } else {
-    try {
-      ToInt32(c.answer, "NVertices");
-      FAIL() << "accepted " << c.answer.Describe();
-    } catch (const EditorError& e) {
-      EXPECT_EQ(e.fault(), Fault::kBadAnswer);
-      EXPECT_NE(std::string(e.what()).find("NVertices"), std::string::npos) << e.what();
-    }
+    EXPECT_THAT([&] { ToInt32(c.answer, "NVertices"); },
+                testing::RaisesEditorError(Fault::kBadAnswer, ::testing::HasSubstr("NVertices")))
+        << c.answer.Describe();
   }
 }
 

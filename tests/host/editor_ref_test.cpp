@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/jed.h"
+#include "support/editor_error_matchers.h"
 
 namespace quorvil::host {
 namespace {
@@ -62,25 +63,16 @@ TEST(EditorRef, AnswersThatAreObjectsAreTakenOverNotCopied) {
 TEST(EditorRef, AnAnswerThatIsNoObjectIsRefusedNamingTheOperation) {
   for (const Variant& answer :
        {Variant::I4(3), Variant::Empty(), Variant::Object({}), Variant::String("x")}) {
-    try {
-      (void)EditorRef::FromAnswer(answer, "GetSector");
-      ADD_FAILURE() << answer.Describe();
-    } catch (const EditorError& e) {
-      EXPECT_EQ(e.fault(), Fault::kBadAnswer);
-      EXPECT_NE(std::string(e.what()).find("GetSector"), std::string::npos);
-    }
+    EXPECT_THAT([&] { (void)EditorRef::FromAnswer(answer, "GetSector"); },
+                testing::RaisesEditorError(Fault::kBadAnswer, ::testing::HasSubstr("GetSector")));
   }
 }
 
 TEST(EditorRef, ACallThroughAnEmptyReferenceFailsLikeAnEditorCall) {
   EditorRef empty;
-  try {
-    jed::UpdateSector(empty);
-    FAIL();
-  } catch (const EditorError& e) {
-    EXPECT_EQ(e.fault(), Fault::kNoObject);
-    EXPECT_EQ(std::string(e.what()), "Cannot call UpdateSector: the reference holds no editor object.");
-  }
+  EXPECT_THAT([&] { jed::UpdateSector(empty); },
+              testing::RaisesEditorError(Fault::kNoObject,
+                                         "Cannot call UpdateSector: the reference holds no editor object."));
 }
 
 TEST(EditorRef, EveryCallLooksTheNameUpThenInvokes) {
@@ -113,13 +105,7 @@ TEST(EditorRef, FailuresNameTheOperationAndKeepTheEditorsWords) {
         Case{"Broken", Fault::kException, "Broken: Sector 9 does not exist"},
         Case{"Gone", Fault::kDisconnected,
              "Gone failed: the editor is no longer running or does not answer."}}) {
-    try {
-      ref.Call(c.name, InvokeKind::kMethod);
-      ADD_FAILURE() << c.name;
-    } catch (const EditorError& e) {
-      EXPECT_EQ(e.fault(), c.fault);
-      EXPECT_EQ(std::string(e.what()), c.text);
-    }
+    EXPECT_THAT([&] { ref.Call(c.name, InvokeKind::kMethod); }, testing::RaisesEditorError(c.fault, c.text));
   }
   ref.Reset();
 }

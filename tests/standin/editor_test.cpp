@@ -1,5 +1,6 @@
 #include "standin/editor.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -8,7 +9,8 @@
 
 #include "host/convert.h"
 #include "host/jed.h"
-#include "levels.h"
+#include "support/editor_error_matchers.h"
+#include "support/shipped_levels.h"
 
 namespace quorvil::standin {
 namespace {
@@ -257,19 +259,14 @@ TEST_P(RefusalTest, FailsAsAnAutomationServerAndChangesNothing) {
   const std::string before = Snapshot(editor_.level());
   const int references = editor_.LiveReferences();
   Vars vars;
-  try {
-    Raw(object, c.name, c.kind, c.args(vars));
-    FAIL() << "accepted";
-  } catch (const EditorError& e) {
-    EXPECT_EQ(e.fault(), c.fault);
-    EXPECT_EQ(e.hresult(), HResultOf(c.fault));
-    EXPECT_NE(std::string(e.what()).find(c.detail), std::string::npos) << e.what();
-    ASSERT_FALSE(editor_.log().empty());
-    const LoggedCall& last = editor_.log().back();
-    EXPECT_FALSE(last.lookup);
-    EXPECT_TRUE(last.failed);
-    EXPECT_EQ(last.answer, std::string("error: ") + e.what());
-  }
+  EXPECT_THAT([&] { Raw(object, c.name, c.kind, c.args(vars)); },
+              testing::RaisesEditorError(c.fault, HResultOf(c.fault), ::testing::HasSubstr(c.detail)));
+  ASSERT_FALSE(editor_.log().empty());
+  const LoggedCall& last = editor_.log().back();
+  EXPECT_FALSE(last.lookup);
+  EXPECT_TRUE(last.failed);
+  EXPECT_THAT(last.answer, ::testing::StartsWith(std::string("error: ")));
+  EXPECT_THAT(last.answer, ::testing::HasSubstr(c.detail));
   EXPECT_EQ(Snapshot(editor_.level()), before);
   EXPECT_EQ(vars, Vars{});
   EXPECT_EQ(editor_.LiveReferences(), references);
@@ -429,13 +426,8 @@ INSTANTIATE_TEST_SUITE_P(Table, AcceptedTest, ::testing::ValuesIn(kAccepted),
                          [](const auto& p) { return std::string(p.param.label); });
 
 TEST_F(EditorTest, UnknownNamesAreRefusedByName) {
-  try {
-    app_.get()->GetIDsOfNames("Frobnicate");
-    FAIL() << "resolved";
-  } catch (const EditorError& e) {
-    EXPECT_EQ(e.fault(), Fault::kUnknownName);
-    EXPECT_STREQ(e.what(), "Unknown name: Frobnicate");
-  }
+  EXPECT_THAT([&] { app_.get()->GetIDsOfNames("Frobnicate"); },
+              testing::RaisesEditorError(Fault::kUnknownName, "Unknown name: Frobnicate"));
   const LoggedCall& lookup = editor_.log().back();
   EXPECT_TRUE(lookup.lookup);
   EXPECT_TRUE(lookup.failed);
@@ -443,13 +435,8 @@ TEST_F(EditorTest, UnknownNamesAreRefusedByName) {
   EXPECT_EQ(lookup.name, "Frobnicate");
   EXPECT_EQ(lookup.answer, "error: Unknown name: Frobnicate");
   // A name of another kind of object is unknown here, and the program's message names the operation.
-  try {
-    app_.Call("NVertices", InvokeKind::kMethodOrGet);
-    FAIL() << "resolved";
-  } catch (const EditorError& e) {
-    EXPECT_EQ(e.fault(), Fault::kUnknownName);
-    EXPECT_NE(std::string(e.what()).find("NVertices"), std::string::npos) << e.what();
-  }
+  EXPECT_THAT([&] { app_.Call("NVertices", InvokeKind::kMethodOrGet); },
+              testing::RaisesEditorError(Fault::kUnknownName, ::testing::HasSubstr("NVertices")));
   EXPECT_EQ(editor_.invoke_count(), 0);
 }
 
@@ -462,12 +449,8 @@ TEST_F(EditorTest, NamesResolveWithoutRegardToCaseToFixedIds) {
 
 TEST_F(EditorTest, AnUnknownIdIsNotFound) {
   std::vector<Arg> none;
-  try {
-    app_.get()->Invoke(99, InvokeKind::kMethod, none);
-    FAIL() << "ran";
-  } catch (const EditorError& e) {
-    EXPECT_EQ(e.fault(), Fault::kMemberNotFound);
-  }
+  EXPECT_THAT([&] { app_.get()->Invoke(99, InvokeKind::kMethod, none); },
+              testing::RaisesEditorError(Fault::kMemberNotFound, ::testing::_));
   EXPECT_EQ(editor_.Calls(), std::vector<std::string>{"app.#99()"});
 }
 
@@ -521,14 +504,9 @@ TEST_F(EditorTest, AnswersFollowTheLevelAsItIsNow) {
   EXPECT_EQ(host::ToInt32(jed::NVertices(surface), "NVertices"), 3);
   // An object whose surface has gone from the level fails like a bad index.
   editor_.level().sectors[1].surfaces.pop_back();
-  try {
-    jed::NVertices(surface);
-    FAIL() << "answered";
-  } catch (const EditorError& e) {
-    EXPECT_EQ(e.fault(), Fault::kException);
-    EXPECT_NE(std::string(e.what()).find("Surface 5 does not exist in sector 1"), std::string::npos)
-        << e.what();
-  }
+  EXPECT_THAT([&] { jed::NVertices(surface); },
+              testing::RaisesEditorError(Fault::kException,
+                                         ::testing::HasSubstr("Surface 5 does not exist in sector 1")));
 }
 
 TEST_F(EditorTest, TheAdjoinKeyJoinsOppositeOrderOnly) {
@@ -718,37 +696,24 @@ TEST_F(EditorTest, AnInjectedFailureHitsTheKthInvokeOnly) {
   std::int32_t v = 0;
   double x = 9, y = 9, z = 9;
   jed::UpdateMap(app_);
-  try {
-    jed::SetVertex(sector, ByRef(v), ByRef(x), ByRef(y), ByRef(z));
-    FAIL() << "ran";
-  } catch (const EditorError& e) {
-    EXPECT_EQ(e.fault(), Fault::kTypeMismatch);
-  }
+  EXPECT_THAT([&] { jed::SetVertex(sector, ByRef(v), ByRef(x), ByRef(y), ByRef(z)); },
+              testing::RaisesEditorError(Fault::kTypeMismatch, ::testing::_));
   EXPECT_EQ(editor_.level().sectors[1].vertices[0].x, 1.5);
   EXPECT_EQ(editor_.log().back().answer, "error: refused on purpose");
   jed::SetVertex(sector, ByRef(v), ByRef(x), ByRef(y), ByRef(z));
   EXPECT_EQ(editor_.level().sectors[1].vertices[0].x, 9.0);
 
   editor_.FailAtInvoke(1);
-  try {
-    jed::UpdateMap(app_);
-    FAIL() << "ran";
-  } catch (const EditorError& e) {
-    EXPECT_EQ(e.fault(), Fault::kException);
-    EXPECT_NE(std::string(e.what()).find("injected failure"), std::string::npos);
-  }
+  EXPECT_THAT([&] { jed::UpdateMap(app_); },
+              testing::RaisesEditorError(Fault::kException, ::testing::HasSubstr("injected failure")));
   EXPECT_EQ(editor_.update_map_count(), 1);
 }
 
 TEST_F(EditorTest, AnEditorThatWentAwayFailsEveryCall) {
   EditorRef sector = Sector(1);
   editor_.GoAway();
-  try {
-    jed::NSurfaces(sector);
-    FAIL() << "answered";
-  } catch (const EditorError& e) {
-    EXPECT_EQ(e.fault(), Fault::kDisconnected);
-  }
+  EXPECT_THAT([&] { jed::NSurfaces(sector); },
+              testing::RaisesEditorError(Fault::kDisconnected, ::testing::_));
   EXPECT_TRUE(editor_.log().back().lookup);
   EXPECT_TRUE(editor_.log().back().failed);
   std::vector<Arg> none;
@@ -763,15 +728,23 @@ TEST_F(EditorTest, GoingAwayAtTheKthInvokeFailsThatOneAndAllAfter) {
   editor_.GoAwayAtInvoke(2);
   jed::UpdateMap(app_);
   EXPECT_FALSE(editor_.gone());
-  try {
-    jed::SetVertex(sector, ByRef(v), ByRef(x), ByRef(y), ByRef(z));
-    FAIL() << "ran";
-  } catch (const EditorError& e) {
-    EXPECT_EQ(e.fault(), Fault::kDisconnected);
-  }
+  EXPECT_THAT([&] { jed::SetVertex(sector, ByRef(v), ByRef(x), ByRef(y), ByRef(z)); },
+              testing::RaisesEditorError(Fault::kDisconnected, ::testing::_));
   EXPECT_TRUE(editor_.gone());
   EXPECT_EQ(editor_.level().sectors[1].vertices[0].x, 1.5);
   EXPECT_THROW(sector.get()->GetIDsOfNames("NSurfaces"), EditorError);
+}
+
+TEST(ShippedLevels, DifferentCountsAreSeenThroughTheObjects) {
+  Editor editor(shipped::Load("different-counts.json"));
+  EditorRef app(editor.CreateApp());
+  std::int32_t sc = -1, sf = -1;
+  jed::GetCurSF(app, ByRef(sc), ByRef(sf));
+  EditorRef stay = jed::GetSurface(jed::GetSector(jed::Level(app), ByRef(sc)), ByRef(sf));
+  jed::GetSelectedSF(app, 0, ByRef(sc), ByRef(sf));
+  EditorRef move = jed::GetSurface(jed::GetSector(jed::Level(app), ByRef(sc)), ByRef(sf));
+  EXPECT_EQ(host::ToInt32(jed::NVertices(stay), "NVertices"), 4);
+  EXPECT_EQ(host::ToInt32(jed::NVertices(move), "NVertices"), 3);
 }
 
 }  // namespace

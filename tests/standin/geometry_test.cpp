@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "levels.h"
+#include "support/shipped_levels.h"
 
 namespace quorvil::standin {
 namespace {

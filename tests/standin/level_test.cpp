@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "levels.h"
+#include "support/shipped_levels.h"
 
 namespace quorvil::standin {
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-// Where the shipped levels are, for the stand-in's tests.
+// Where the levels shipped with the stand-in are, for the tests.
 
 #include <string>
 #include <string_view>
