@@ -17,6 +17,9 @@ ctest --preset native -j"$jobs"
 echo "== style: clang-format (clang-tidy too: bash scripts/lint.sh)"
 bash scripts/lint.sh --format-only
 
+echo "== includes run one way (the DEPS file of each source folder)"
+python3 scripts/check_includes.py
+
 echo "== native tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j"$jobs" --target host_tests core_tests standin_test
