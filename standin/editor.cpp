@@ -547,7 +547,9 @@ Variant Editor::Perform(const StandinObject& object, const StandinOperation& op,
       if (apply) level_.current = {args[0].int_ref(), args[1].int_ref()};
       return {};
     case Code::kSendKey:
-      if (apply && args[0].value().as_i4() == 0 && args[1].value().as_i4() == 65) SendAdjoinKey();
+      if (apply && args[0].value().as_i4() == jed::kNoShift && args[1].value().as_i4() == jed::kAdjoinKey) {
+        SendAdjoinKey();
+      }
       return {};
     case Code::kUpdateMap:
       if (apply) ++update_map_count_;
@@ -618,11 +620,11 @@ Variant Editor::Perform(const StandinObject& object, const StandinOperation& op,
 void Editor::SendAdjoinKey() {
   const SurfaceId cur = level_.current;
   SurfaceModel& mine = level_.surface(cur);
-  if (mine.adjoin_sc != -1) return;
+  if (mine.adjoin_sc != jed::kNoAdjoin) return;
   const std::optional<SurfaceId> other = FindCoincident(level_, cur);
   if (!other) return;
   SurfaceModel& theirs = level_.surface(*other);
-  if (theirs.adjoin_sc != -1) return;
+  if (theirs.adjoin_sc != jed::kNoAdjoin) return;
   mine.adjoin_sc = other->sc;
   mine.adjoin_sf = other->sf;
   theirs.adjoin_sc = cur.sc;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/jed_numbers.h"
 #include "host/variant.h"
 
 namespace quorvil::standin {
@@ -21,8 +22,8 @@ struct Vec3 {
 // Surfaces are wound so that the right-hand rule over the vertex order gives a normal pointing out of
 // the sector.
 struct SurfaceModel {
-  std::vector<std::int32_t> vertices;           // indices into the sector's vertices, in the surface's order
-  std::int32_t adjoin_sc = -1, adjoin_sf = -1;  // -1: not adjoined
+  std::vector<std::int32_t> vertices;  // indices into the sector's vertices, in the surface's order
+  std::int32_t adjoin_sc = jed::kNoAdjoin, adjoin_sf = jed::kNoAdjoin;
 };
 
 struct SectorModel {
@@ -38,8 +39,8 @@ struct SurfaceId {
 struct LevelModel {
   std::string name;
   std::vector<SectorModel> sectors;
-  SurfaceId current;                                     // the editor's current surface
-  std::array<std::vector<SurfaceId>, 7> multiselection;  // kind 0..6; kind 1 is the surface multiselection
+  SurfaceId current;  // the editor's current surface
+  std::array<std::vector<SurfaceId>, jed::kMultiselectionKinds> multiselection;  // by kind
   std::int32_t map_mode = 0;
   host::Variant version = host::Variant::R8(0.95);  // what `Version` answers
 
@@ -51,7 +52,7 @@ struct LevelModel {
   SurfaceModel& surface(SurfaceId s) { return sectors[s.sc].surfaces[s.sf]; }
 };
 
-inline constexpr std::size_t kSurfaceMultiselection = 1;
+inline constexpr std::size_t kSurfaceMultiselection = jed::kSurfaceMultiselection;
 
 // A level file that cannot be used. what() reads "<file>: <place>: <problem>", the place being a JSON
 // pointer such as /sectors/1/surfaces/0/vertices/2, or "byte N" for text that is not JSON.

@@ -479,8 +479,9 @@ std::string StateJson(const Editor& editor) {
     for (const SurfaceModel& surface : sector.surfaces) {
       ordered_json entry;
       entry["vertices"] = surface.vertices;
-      entry["adjoin"] = surface.adjoin_sc == -1 ? ordered_json(nullptr)
-                                                : ordered_json::array({surface.adjoin_sc, surface.adjoin_sf});
+      entry["adjoin"] = surface.adjoin_sc == jed::kNoAdjoin
+                            ? ordered_json(nullptr)
+                            : ordered_json::array({surface.adjoin_sc, surface.adjoin_sf});
       surfaces.push_back(std::move(entry));
     }
     ordered_json entry;

@@ -203,7 +203,7 @@ std::wstring EditorWindow::RowText(SurfaceId s) const {
                       std::to_wstring(n) + (n == 1 ? L" vertex)" : L" vertices)");
   if (level.current == s) text += L"  [current]";
   if (Contains(level.multiselection[kSurfaceMultiselection], s)) text += L"  [multiselected]";
-  if (surface.adjoin_sc != -1) {
+  if (surface.adjoin_sc != jed::kNoAdjoin) {
     text += L"  [adjoined " + std::to_wstring(surface.adjoin_sc) + L" " + std::to_wstring(surface.adjoin_sf) +
             L"]";
   }
@@ -304,7 +304,7 @@ void EditorWindow::PaintMap(HDC dc, const RECT& area) {
         const SurfaceModel& surface = sector.surfaces[sf];
         const std::vector<POINT> points = Outline(view, sector, surface);
         if (layer == 0) DrawOutline(dc, points, kOutlineColour, 1);
-        if (layer == 1 && surface.adjoin_sc != -1) DrawOutline(dc, points, kAdjoinedColour, 9);
+        if (layer == 1 && surface.adjoin_sc != jed::kNoAdjoin) DrawOutline(dc, points, kAdjoinedColour, 9);
         if (layer == 2 && Contains(multiselected, id)) DrawOutline(dc, points, kMultiselectedColour, 5);
         if (layer == 3 && level.current == id) DrawOutline(dc, points, kCurrentColour, 2);
       }
