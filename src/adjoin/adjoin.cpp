@@ -1,5 +1,7 @@
 #include "adjoin/adjoin.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "host/convert.h"
@@ -19,6 +21,21 @@ class BusyScope {
   ~BusyScope() { platform_.SetBusy(false); }
   BusyScope(const BusyScope&) = delete;
   BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  Platform& platform_;
+};
+
+// The search's progress for as long as it runs, cleared on every way out.
+class SearchScope {
+ public:
+  SearchScope(Platform& platform, std::int64_t trials) : platform_(platform) {
+    platform_.SearchStarted(
+        static_cast<int>(std::min<std::int64_t>(trials, std::numeric_limits<int>::max())));
+  }
+  ~SearchScope() { platform_.SearchEnded(); }
+  SearchScope(const SearchScope&) = delete;
+  SearchScope& operator=(const SearchScope&) = delete;
 
  private:
   Platform& platform_;
@@ -110,18 +127,32 @@ void AdjoinOperation::Adjoin() {
   }
 
   bool joined = false;
+  StopRequest stop = StopRequest::kNone;
   {
     BusyScope busy(platform_);
+    const std::int32_t n = objects_.StayVertexCount;
+    SearchScope search(platform_, n > 0 ? 2 * static_cast<std::int64_t>(n) : 0);
     saved_.SaveMoveSurface();
     snapshot_taken_ = true;
-    const std::int32_t n = objects_.StayVertexCount;
+    int done = 0;
     for (const bool reversed : {false, true}) {
-      for (std::int32_t k = 0; k < n && !joined; ++k) joined = RunTrial(reversed, k);
-      if (joined) break;
+      for (std::int32_t k = 0; k < n && !joined; ++k) {
+        // Between two trials the move surface is at its saved positions: a stop leaves the level as it
+        // was before the press, with no further editor call.
+        stop = platform_.PollStop();
+        if (stop != StopRequest::kNone) break;
+        joined = RunTrial(reversed, k);
+        platform_.SearchProgress(++done);
+      }
+      if (joined || stop != StopRequest::kNone) break;
     }
     snapshot_taken_ = false;
   }
-  if (!joined) platform_.ShowMessage("CANNOT MAKE A VALID ADJOIN");
+  if (stop == StopRequest::kCancel) {
+    platform_.ShowMessage("ADJOIN CANCELLED");
+  } else if (stop == StopRequest::kNone && !joined) {
+    platform_.ShowMessage("CANNOT MAKE A VALID ADJOIN");
+  }
 }
 
 bool AdjoinOperation::RunTrial(bool reversed, std::int32_t k) {

@@ -252,7 +252,7 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_CLOSE:
       // An editor call can let messages through while a handler waits on it.
       if (form_.handler_running()) {
-        close_pending_ = true;
+        platform_.AskClose();  // also stops a running search at its next trial
         return 0;
       }
       DestroyWindow(hwnd_);
@@ -562,8 +562,8 @@ void FormWindow::OnAdjoinMouseUp(UINT message, LPARAM lparam) {
 }
 
 void FormWindow::AfterEvent() {
-  if (close_pending_ && hwnd_ != nullptr && !form_.handler_running()) {
-    close_pending_ = false;
+  if (platform_.close_asked() && hwnd_ != nullptr && !form_.handler_running()) {
+    platform_.ForgetClose();
     PostMessageW(hwnd_, WM_CLOSE, 0, 0);
   }
 }

@@ -72,7 +72,6 @@ class FormWindow {
   HBRUSH panel_ground_ = nullptr;
   HBITMAP logo_source_ = nullptr;
   HBITMAP logo_ = nullptr;
-  bool close_pending_ = false;
 };
 
 }  // namespace quorvil

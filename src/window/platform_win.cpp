@@ -48,3 +48,56 @@ void Win32Platform::SetBusy(bool busy) {
 }
 
 }  // namespace quorvil
+
+namespace quorvil {
+
+void Win32Platform::SearchStarted(int trials) {
+  trials_ = trials;
+  taskbar_.Reset();
+  if (trials <= 0 || main_window_ == nullptr) return;
+  // Held for this search only: the object must be gone before COM is, whatever else outlives it.
+  if (FAILED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList3,
+                              reinterpret_cast<void**>(taskbar_.GetAddressOf()))) ||
+      taskbar_ == nullptr || FAILED(taskbar_->HrInit())) {
+    taskbar_.Reset();
+    return;
+  }
+  taskbar_->SetProgressState(main_window_, TBPF_NORMAL);
+  taskbar_->SetProgressValue(main_window_, 0, static_cast<ULONGLONG>(trials_));
+}
+
+void Win32Platform::SearchProgress(int done) {
+  if (taskbar_ != nullptr && main_window_ != nullptr) {
+    taskbar_->SetProgressValue(main_window_, static_cast<ULONGLONG>(done), static_cast<ULONGLONG>(trials_));
+  }
+}
+
+StopRequest Win32Platform::PollStop() {
+  bool cancel = false;
+  MSG message{};
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(message.wParam));  // for the message loop, once the handler is done
+      break;
+    }
+    const bool ours =
+        main_window_ != nullptr && (message.hwnd == main_window_ || IsChild(main_window_, message.hwnd));
+    if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE && ours) {
+      cancel = true;
+      continue;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  if (close_asked_) return StopRequest::kClose;
+  return cancel ? StopRequest::kCancel : StopRequest::kNone;
+}
+
+void Win32Platform::SearchEnded() {
+  if (taskbar_ != nullptr && main_window_ != nullptr)
+    taskbar_->SetProgressState(main_window_, TBPF_NOPROGRESS);
+  taskbar_.Reset();
+  trials_ = 0;
+}
+
+}  // namespace quorvil

@@ -2,6 +2,9 @@
 // Platform on Win32: message boxes, the shell, COM object creation and the wait cursor.
 
 #include <windows.h>
+// The other Windows headers build on the types of windows.h.
+#include <shobjidl.h>
+#include <wrl/client.h>
 
 #include <string>
 
@@ -21,6 +24,18 @@ class Win32Platform : public Platform {
   void OpenDocument(const std::string& document) override;
   host::DispatchPtr CreateObject(const std::string& prog_id) override;
   void SetBusy(bool busy) override;
+  void SearchStarted(int trials) override;
+  void SearchProgress(int done) override;
+  // Runs the window's messages that waited while the editor answered: Esc in the main window or one
+  // of its controls asks the search to stop; everything else is dispatched as usual, so a close (its
+  // button, Alt+F4, the system menu) reaches the window, which asks it through AskClose.
+  StopRequest PollStop() override;
+  void SearchEnded() override;
+
+  // The main window was asked to close while a handler ran; it closes once the handler has ended.
+  void AskClose() { close_asked_ = true; }
+  bool close_asked() const { return close_asked_; }
+  void ForgetClose() { close_asked_ = false; }
 
   // The main window, owner of every message box from the moment its handle exists.
   void set_main_window(HWND window) { main_window_ = window; }
@@ -36,6 +51,10 @@ class Win32Platform : public Platform {
   HWND main_window_ = nullptr;
   bool terminated_ = false;
   bool busy_ = false;
+  bool close_asked_ = false;
+  // The taskbar's progress for the running search; none outside a search or where the system has none.
+  Microsoft::WRL::ComPtr<ITaskbarList3> taskbar_;
+  int trials_ = 0;
 };
 
 }  // namespace quorvil

@@ -30,6 +30,20 @@ class RecordingPlatform : public Platform {
   }
   void SetBusy(bool busy) override { events.emplace_back(busy ? "busy" : "idle"); }
 
+  // The search's progress, apart from `events`: "start N", then the trials done, then "end".
+  std::vector<std::string> progress;
+  // What PollStop answers at its n-th call (1 = before the first trial); none: never a stop.
+  std::function<StopRequest(int poll)> stop_at;
+  int polls = 0;
+
+  void SearchStarted(int trials) override { progress.push_back("start " + std::to_string(trials)); }
+  void SearchProgress(int done) override { progress.push_back(std::to_string(done)); }
+  StopRequest PollStop() override {
+    ++polls;
+    return stop_at ? stop_at(polls) : StopRequest::kNone;
+  }
+  void SearchEnded() override { progress.emplace_back("end"); }
+
   // The boxes shown: messages and error reports, without the other events.
   std::vector<std::string> Boxes() const {
     std::vector<std::string> boxes;

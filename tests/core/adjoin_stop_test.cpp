@@ -1,0 +1,152 @@
+// Stopping ADJOIN's search between two trials, and the search's progress.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/core_fixture.h"
+#include "support/levels.h"
+
+namespace quorvil::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+constexpr int kN = 4;
+constexpr char kFirstStayVertex[] = "surface[0,1].GetVertex(0)";  // read once at the start of each trial
+
+class AdjoinStopTest : public CoreTest {
+ protected:
+  AdjoinStopTest() : CoreTest(FacingPrisms(kN, 1)) {}
+
+  void Press() { form_.DeliverMouseUp(control_id::kAdjoinButton, MouseButton::kLeft, 0, 0); }
+  // The adjoin key does nothing: all 2n trials run and fail.
+  void NothingAdjoins() { editor().OverrideAnswer("app", "SendKey", host::Variant::Empty()); }
+  void StopAt(int poll, StopRequest request) {
+    platform_.stop_at = [poll, request](int n) { return n >= poll ? request : StopRequest::kNone; };
+  }
+  // The calls of a whole failing press, up to the start of trial `trial` (1 = the first).
+  std::vector<std::string> CallsBeforeTrial(const std::vector<std::string>& all, int trial) {
+    std::vector<std::string> calls;
+    int started = 0;
+    for (const std::string& call : all) {
+      if (call == kFirstStayVertex && ++started == trial) break;
+      calls.push_back(call);
+    }
+    return calls;
+  }
+  std::vector<std::string> Progress(int done) {
+    std::vector<std::string> progress{"start " + std::to_string(2 * kN)};
+    for (int d = 1; d <= done; ++d) progress.push_back(std::to_string(d));
+    progress.emplace_back("end");
+    return progress;
+  }
+};
+
+struct Boundary {
+  const char* label;
+  int trial;  // the trial the stop comes before
+};
+
+class StopBoundaryTest : public AdjoinStopTest, public ::testing::WithParamInterface<Boundary> {};
+
+TEST_P(StopBoundaryTest, EscEndsTheSearchAtTheBoundaryWithTheLevelAsBefore) {
+  const int trial = GetParam().trial;
+  Start();
+  NothingAdjoins();
+  const standin::LevelModel before = level();
+  Press();
+  ASSERT_THAT(platform_.Boxes(), ElementsAre("message: CANNOT MAKE A VALID ADJOIN"));
+  const std::vector<std::string> whole_press = editor().Calls();
+  ASSERT_EQ(platform_.polls, 2 * kN);
+
+  Start();
+  platform_.progress.clear();
+  platform_.polls = 0;
+  StopAt(trial, StopRequest::kCancel);
+  Press();
+  EXPECT_EQ(editor().Calls(), CallsBeforeTrial(whole_press, trial));
+  EXPECT_TRUE(SameGeometry(level(), before));
+  EXPECT_THAT(platform_.events, ElementsAre("busy", "idle", "message: ADJOIN CANCELLED"));
+  EXPECT_EQ(form_.AdjoinButton.caption(), "ADJOIN");
+  EXPECT_EQ(platform_.progress, Progress(trial - 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Trials, StopBoundaryTest,
+                         ::testing::Values(Boundary{"first", 1}, Boundary{"forward", 3},
+                                           Boundary{"first_reversed", kN + 1}, Boundary{"last", 2 * kN}),
+                         [](const auto& p) { return std::string(p.param.label); });
+
+TEST_F(AdjoinStopTest, AStopAskedWhileASuccessIsMadeEndsInDone) {
+  Start();
+  // FacingPrisms(4, 1) joins at the reversed pass's second trial, the sixth; the stop is asked during it.
+  StopAt(7, StopRequest::kCancel);
+  Press();
+  EXPECT_EQ(form_.AdjoinButton.caption(), "DONE");
+  EXPECT_THAT(platform_.events, ElementsAre("busy", "idle"));
+  EXPECT_EQ(platform_.polls, 6);
+  EXPECT_EQ(platform_.progress, Progress(6));
+}
+
+TEST_F(AdjoinStopTest, AStopOutsideASearchDoesNothing) {
+  Start();
+  StopAt(1, StopRequest::kCancel);
+  form_.DeliverClick(control_id::kRefreshButton);
+  form_.DeliverClick(control_id::kSwapButton);
+  form_.DeliverClick(control_id::kSwapButton);
+  form_.DeliverClick(control_id::kClearButton);
+  const std::int32_t move_sc = link_.SurfaceSelection.MoveSC;
+  link_.SurfaceSelection.MoveSC = link_.SurfaceSelection.StaySC;  // one sector: refused at once
+  Press();
+  link_.SurfaceSelection.MoveSC = move_sc;
+  EXPECT_THAT(platform_.events, ElementsAre("message: CANNOT ADJOIN SURFACES IN THE SAME SECTOR"));
+  EXPECT_EQ(platform_.polls, 0);
+  EXPECT_THAT(platform_.progress, IsEmpty());
+}
+
+TEST_F(AdjoinStopTest, ClosingTheWindowStopsTheSearchWithoutAMessage) {
+  Start();
+  NothingAdjoins();
+  const standin::LevelModel before = level();
+  StopAt(2, StopRequest::kClose);
+  Press();
+  EXPECT_TRUE(SameGeometry(level(), before));
+  EXPECT_THAT(platform_.events, ElementsAre("busy", "idle"));
+  EXPECT_EQ(form_.AdjoinButton.caption(), "ADJOIN");
+  EXPECT_EQ(platform_.progress, Progress(1));
+}
+
+TEST_F(AdjoinStopTest, ProgressRunsFromNoneToEveryTrialAndIsClearedAfterAnError) {
+  Start();
+  NothingAdjoins();
+  Press();
+  EXPECT_EQ(platform_.progress, Progress(2 * kN));
+
+  // An error in the third trial: the progress is cleared all the same.
+  const std::vector<std::string> whole_press = editor().Calls();
+  Start();
+  platform_.progress.clear();
+  editor().FailAtInvoke(static_cast<int>(CallsBeforeTrial(whole_press, 3).size()) + 5);
+  Press();
+  ASSERT_EQ(platform_.Boxes().size(), 1u);
+  EXPECT_EQ(platform_.Boxes()[0].rfind("error: ", 0), 0u);
+  EXPECT_EQ(platform_.progress, Progress(2));
+}
+
+TEST_F(AdjoinStopTest, NoVerticesMeansAnEmptySearchThatIsClearedToo) {
+  Start();
+  for (auto& surface : {standin::SurfaceId{0, 1}, standin::SurfaceId{1, 0}}) {
+    level().surface(surface).vertices.clear();
+  }
+  Press();
+  EXPECT_THAT(platform_.Boxes(), ElementsAre("message: CANNOT MAKE A VALID ADJOIN"));
+  EXPECT_THAT(platform_.progress, ElementsAre("start 0", "end"));
+  EXPECT_EQ(platform_.polls, 0);
+}
+
+}  // namespace
+}  // namespace quorvil::testing
