@@ -10,11 +10,9 @@ else()
 endif()
 
 install(TARGETS quorvil RUNTIME DESTINATION .)
-# The stand-in lets people try Quorvil without the editor; a build may come without it.
-if(TARGET standin-editor)
-  install(TARGETS standin-editor RUNTIME DESTINATION .)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/standin/levels/ DESTINATION levels FILES_MATCHING PATTERN "*.json")
-endif()
+# The stand-in lets people try Quorvil without the editor.
+install(TARGETS standin-editor RUNTIME DESTINATION .)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/standin/levels/ DESTINATION levels FILES_MATCHING PATTERN "*.json")
 install(FILES ${PROJECT_SOURCE_DIR}/docs/user-guide.html ${PROJECT_SOURCE_DIR}/docs/screenshot.png DESTINATION .)
 configure_file(${PROJECT_SOURCE_DIR}/docs/README.txt.in ${CMAKE_CURRENT_BINARY_DIR}/package/README.txt @ONLY
                NEWLINE_STYLE CRLF)

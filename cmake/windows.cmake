@@ -1,4 +1,4 @@
-# The Windows program, its COM layer and the Wine test driver (mingw-w64 cross build).
+# The Windows program and its COM layer (mingw-w64 cross build).
 
 enable_language(RC)
 
@@ -18,40 +18,21 @@ target_compile_definitions(quorvil_com PUBLIC UNICODE _UNICODE)
 set(QUORVIL_RES_OUT ${CMAKE_CURRENT_BINARY_DIR}/res)
 configure_file(res/quorvil_version.h.in ${QUORVIL_RES_OUT}/quorvil_version.h @ONLY)
 configure_file(res/quorvil.manifest.in ${QUORVIL_RES_OUT}/quorvil.manifest @ONLY)
-
-# The window and its platform, also built into the window test's host.
-set(QUORVIL_WINDOW_SOURCES src/window/platform_win.cpp src/window/form_win.cpp)
-set(QUORVIL_GUI_LIBS quorvil_core quorvil_com ole32 oleaut32 uuid comctl32 gdi32 shell32 user32)
-set(QUORVIL_GUI_LINK -static -static-libgcc -static-libstdc++ -municode -mwindows)
 set_source_files_properties(res/quorvil.rc PROPERTIES OBJECT_DEPENDS
   "${CMAKE_CURRENT_SOURCE_DIR}/res/quorvil.ico;${CMAKE_CURRENT_SOURCE_DIR}/res/logo.bmp;${QUORVIL_RES_OUT}/quorvil.manifest;${QUORVIL_RES_OUT}/quorvil_version.h")
 
-add_executable(quorvil src/app/main_win.cpp ${QUORVIL_WINDOW_SOURCES} res/quorvil.rc)
-target_include_directories(quorvil PRIVATE res ${QUORVIL_RES_OUT})
-target_link_libraries(quorvil PRIVATE ${QUORVIL_GUI_LIBS} quorvil_warnings)
+# The program's body, its window and platform, and its resources: everything of quorvil.exe but the
+# entry point, so the window test's host (tests/e2e) is built from the same objects.
+add_library(quorvil_window OBJECT
+  src/app/run_win.cpp
+  src/window/platform_win.cpp
+  src/window/form_win.cpp
+  res/quorvil.rc)
+target_include_directories(quorvil_window PUBLIC res ${QUORVIL_RES_OUT})
+target_link_libraries(quorvil_window PUBLIC quorvil_core quorvil_com ole32 oleaut32 uuid comctl32 gdi32 shell32
+                                            user32 PRIVATE quorvil_warnings)
+set(QUORVIL_GUI_LINK -static -static-libgcc -static-libstdc++ -municode -mwindows)
+
+add_executable(quorvil src/app/main_win.cpp)
+target_link_libraries(quorvil PRIVATE quorvil_window quorvil_warnings)
 target_link_options(quorvil PRIVATE ${QUORVIL_GUI_LINK})
-
-# Wine end-to-end tests: a driver that reads and presses windows from outside, and a host that shows
-# the real window with start-up refusals held back, so its layout can be checked without an editor.
-add_executable(quorvil-driver tests/e2e/driver_win.cpp)
-target_include_directories(quorvil-driver PRIVATE src res ${QUORVIL_RES_OUT})
-target_link_libraries(quorvil-driver PRIVATE user32 gdi32 comctl32 version quorvil_warnings)
-target_compile_definitions(quorvil-driver PRIVATE UNICODE _UNICODE)
-target_link_options(quorvil-driver PRIVATE -static -static-libgcc -static-libstdc++ -municode)
-
-add_executable(quorvil-window-host tests/e2e/window_host_win.cpp ${QUORVIL_WINDOW_SOURCES} res/quorvil.rc)
-target_include_directories(quorvil-window-host PRIVATE src res ${QUORVIL_RES_OUT})
-target_link_libraries(quorvil-window-host PRIVATE ${QUORVIL_GUI_LIBS} quorvil_warnings)
-target_link_options(quorvil-window-host PRIVATE ${QUORVIL_GUI_LINK})
-
-# The COM layer's own tests, run under Wine by tests/e2e/test_dispatch.sh, with GoogleTest built from
-# the sources Debian installs.
-set(QUORVIL_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources for the tests run under Wine")
-if(EXISTS ${QUORVIL_GTEST_SOURCE}/CMakeLists.txt)
-  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-  add_subdirectory(${QUORVIL_GTEST_SOURCE} ${CMAKE_CURRENT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  add_executable(quorvil-dispatch-tests tests/e2e/dispatch_test_win.cpp)
-  target_link_libraries(quorvil-dispatch-tests PRIVATE quorvil_com gtest gtest_main quorvil_warnings)
-  target_link_options(quorvil-dispatch-tests PRIVATE -static -static-libgcc -static-libstdc++)
-endif()

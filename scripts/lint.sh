@@ -5,7 +5,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 #   bash scripts/lint.sh [build-folder]   both (default build folder: build/native)
 #   bash scripts/lint.sh --format-only    clang-format alone
+# A check whose tool is missing fails: it is not skipped.
+need() {
+  command -v "$1" >/dev/null || { echo "lint.sh: $1 is not installed (scripts/setup.sh installs it)" >&2; exit 2; }
+}
+need clang-format
+[ "${1:-}" = --format-only ] || need clang-tidy
 mapfile -t files < <(git ls-files '*.cpp' '*.h')
+[ "${#files[@]}" -gt 0 ] || { echo "lint.sh: no C++ files found" >&2; exit 2; }
 clang-format --dry-run -Werror "${files[@]}"
 if [ "${1:-}" = --format-only ]; then
   echo "formatting checked"
@@ -14,6 +21,7 @@ fi
 build=${1:-build/native}
 [ -f "$build/compile_commands.json" ] || { echo "configure $build first (cmake --preset native)"; exit 2; }
 mapfile -t portable < <(git ls-files 'src/*.cpp' 'standin/*.cpp' | grep -v '_win\.cpp$')
+[ "${#portable[@]}" -gt 0 ] || { echo "lint.sh: no portable sources found for clang-tidy" >&2; exit 2; }
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 status=0

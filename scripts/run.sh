@@ -71,14 +71,13 @@ if [ ! -f "$prefix/system.reg" ]; then
   "$E2E_WINESERVER" -w
 fi
 
-winpath() { printf 'Z:%s' "${1//\//\\}"; }
 standin="$build/standin-editor.exe"
 # Wine looks classes up under HKLM only.
 e2e_wine "$standin" /RegServer /Machine || { say "registering the stand-in failed"; exit 1; }
 
 level_name="$(jq -r .name "$level")"
 say "starting the stand-in editor with ${level#"$root"/} ($level_name); its call log: ${calls_log#"$root"/}"
-"$E2E_WINE" "$standin" "$(winpath "$level")" /Log "$(winpath "$calls_log")" >"$E2E_TMP/standin.out" 2>&1 \
+"$E2E_WINE" "$standin" "$(e2e_winpath "$level")" /Log "$(e2e_winpath "$calls_log")" >"$E2E_TMP/standin.out" 2>&1 \
   </dev/null &
 standin_pid=$!
 # Its window shows once its class object is registered.
@@ -91,7 +90,7 @@ fi
 say "starting Quorvil"
 "$E2E_WINE" "$build/quorvil.exe" >"$E2E_TMP/quorvil.out" 2>&1 </dev/null &
 quorvil_pid=$!
-e2e_driver wait-window "Quorvil (version 1)" 30000 >/dev/null || say "Quorvil's window did not come"
+e2e_driver wait-window "$E2E_MAIN_CAPTION" 30000 >/dev/null || say "Quorvil's window did not come"
 sleep 3
 if import -window root "$screenshot"; then
   say "screenshot: $screenshot"

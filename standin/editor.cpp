@@ -1,12 +1,11 @@
 #include "standin/editor.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
-#include <charconv>
 #include <optional>
 #include <utility>
 
+#include "host/number_text.h"
 #include "standin/geometry.h"
 
 namespace quorvil::standin {
@@ -78,16 +77,9 @@ bool SameName(std::string_view a, std::string_view b) {
          });
 }
 
-template <typename T>
-std::string Shortest(T v) {
-  std::array<char, 64> buf{};
-  auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v);
-  return ec == std::errc{} ? std::string(buf.data(), end) : std::string("?");
-}
-
 std::string ArgText(const Arg& arg) {
   if (arg.is_int_ref()) return "&" + std::to_string(arg.int_ref());
-  if (arg.is_double_ref()) return "&" + Shortest(arg.double_ref());
+  if (arg.is_double_ref()) return "&" + host::ShortestText(arg.double_ref());
   const Variant& v = arg.value();
   switch (v.type()) {
     case VarType::kI2:
@@ -95,9 +87,9 @@ std::string ArgText(const Arg& arg) {
     case VarType::kI4:
       return std::to_string(v.as_i4());
     case VarType::kR4:
-      return Shortest(v.as_r4());
+      return host::ShortestText(v.as_r4());
     case VarType::kR8:
-      return Shortest(v.as_r8());
+      return host::ShortestText(v.as_r8());
     case VarType::kBool:
       return v.as_bool() ? "True" : "False";
     case VarType::kString:

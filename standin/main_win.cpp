@@ -23,6 +23,7 @@
 #include "standin/level.h"
 #include "standin/server_win.h"
 #include "standin/window_win.h"
+#include "win/message_loop.h"
 
 namespace {
 
@@ -72,23 +73,22 @@ std::optional<Options> ParseCommandLine(const std::vector<std::wstring>& args, s
   return options;
 }
 
-std::wstring ExeDirectory() {
+// This program's file, however long its path.
+std::wstring ExePath() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (length < path.size()) {
       path.resize(length);
-      break;
+      return path;
     }
     path.resize(path.size() * 2);
   }
-  return path.substr(0, path.find_last_of(L"\\/") + 1);
 }
 
-std::wstring ExePath() {
-  std::wstring path(32768, L'\0');
-  path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
-  return path;
+std::wstring ExeDirectory() {
+  const std::wstring path = ExePath();
+  return path.substr(0, path.find_last_of(L"\\/") + 1);
 }
 
 bool FileExists(const std::wstring& path) {
@@ -137,15 +137,6 @@ void ShowError(const std::wstring& text) {
 void Report(const std::wstring& text) {
   std::fputs(quorvil::host::ToUtf8(text + L"\n").c_str(), stderr);
   std::fflush(stderr);
-}
-
-int RunMessageLoop() {
-  MSG message{};
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-  return message.message == WM_QUIT ? static_cast<int>(message.wParam) : 1;
 }
 
 }  // namespace
@@ -200,7 +191,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_
       ShowError(L"the editor's class cannot be registered with COM: " +
                 quorvil::host::ToUtf16(quorvil::host::SystemText(registered)));
     } else if (window.Create(SW_SHOWNORMAL)) {
-      exit_code = RunMessageLoop();
+      exit_code = quorvil::win::RunMessageLoop();
     }
     server.Stop();
   }

@@ -13,6 +13,7 @@
 
 #include "host/arg.h"
 #include "host/dispatch_win.h"
+#include "host/number_text.h"
 
 namespace quorvil::standin {
 
@@ -102,19 +103,13 @@ std::optional<Arg> ArgOf(VARIANT& value, bool unwrapped) {
   }
 }
 
-std::string Shortest(double v) {
-  char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-  return ec == std::errc{} ? std::string(buffer, end) : std::string("?");
-}
-
 // "&0, &5": what the by-reference arguments hold after the call.
 std::string Outputs(const std::vector<Arg>& args) {
   std::string text;
   for (const Arg& a : args) {
     if (!a.by_ref()) continue;
     text += text.empty() ? "&" : ", &";
-    text += a.is_int_ref() ? std::to_string(a.int_ref()) : Shortest(a.double_ref());
+    text += a.is_int_ref() ? std::to_string(a.int_ref()) : host::ShortestText(a.double_ref());
   }
   return text;
 }

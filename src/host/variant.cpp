@@ -1,7 +1,6 @@
 #include "host/variant.h"
 
-#include <array>
-#include <charconv>
+#include "host/number_text.h"
 
 namespace quorvil::host {
 
@@ -33,15 +32,6 @@ const char* VarTypeName(VarType type) {
   return "?";
 }
 
-namespace {
-template <typename T>
-std::string Shortest(T v) {
-  std::array<char, 64> buf{};
-  auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v);
-  return ec == std::errc{} ? std::string(buf.data(), end) : std::string("?");
-}
-}  // namespace
-
 std::string Variant::Describe() const {
   std::string name = VarTypeName(type_);
   switch (type_) {
@@ -55,9 +45,9 @@ std::string Variant::Describe() const {
     case VarType::kI4:
       return name + " " + std::to_string(as_i4());
     case VarType::kR4:
-      return name + " " + Shortest(as_r4());
+      return name + " " + ShortestText(as_r4());
     case VarType::kR8:
-      return name + " " + Shortest(as_r8());
+      return name + " " + ShortestText(as_r8());
     case VarType::kCurrency: {
       // Currency is shown in its decimal form, four places.
       const std::int64_t v = as_cy();

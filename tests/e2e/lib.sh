@@ -13,6 +13,15 @@ E2E_WINESERVER=/usr/lib/wine/wineserver
 E2E_NAME="$(basename "$0" .sh)"
 E2E_FAILURES=0
 
+# Quorvil's main window caption, from the major version in project() of CMakeLists.txt, the
+# version's one home (the program builds its caption from the same number).
+E2E_VERSION_MAJOR="$(sed -n 's/^project(Quorvil VERSION \([0-9][0-9]*\)\..*/\1/p' "$E2E_ROOT/CMakeLists.txt")"
+if [ -z "$E2E_VERSION_MAJOR" ]; then
+  printf '[%s] no "project(Quorvil VERSION ...)" in %s\n' "$E2E_NAME" "$E2E_ROOT/CMakeLists.txt" >&2
+  exit 2
+fi
+E2E_MAIN_CAPTION="Quorvil (version $E2E_VERSION_MAJOR)"
+
 export WINEARCH=win64
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES='mscoree,mshtml='
@@ -90,6 +99,9 @@ e2e_wine() {
 # The driver, with Windows line ends removed from what it prints.
 e2e_driver() { e2e_wine "$E2E_BUILD/quorvil-driver.exe" "$@"; }
 
+# A Unix path as Wine's drive Z: names it.
+e2e_winpath() { printf 'Z:%s' "${1//\//\\}"; }
+
 e2e_screenshot() {
   import -window root "$E2E_ARTIFACTS/$1.png" && e2e_log "screenshot: build/e2e-artifacts/$1.png"
 }
@@ -122,6 +134,53 @@ e2e_expect() {
 
 # The value of "key: value" in the driver output held in $1.
 e2e_field() { printf '%s\n' "$1" | sed -n "s/^$2: //p" | head -n 1; }
+
+# Starts a Quorvil window program under the driver's watch and waits for its main window. $1: the
+# file for the watch's report; $2: the program (default: the build's quorvil.exe). Sets
+# QUORVIL_WATCH and QUORVIL_WATCH_PID.
+quorvil_start() {
+  QUORVIL_WATCH="$1"
+  local exe="${2:-$E2E_BUILD/quorvil.exe}"
+  [ -f "$exe" ] || { e2e_log "missing $exe"; exit 2; }
+  QUORVIL_WATCH_NAME="$(basename "$exe")"
+  e2e_driver run-watch "$exe" 120000 >"$QUORVIL_WATCH" &
+  QUORVIL_WATCH_PID=$!
+  e2e_step wait-window "$E2E_MAIN_CAPTION" 20000
+}
+
+# Waits until the watched program has ended and checks that it did with status 0; $1 says after what.
+quorvil_wait_end() {
+  local status=0
+  wait "$QUORVIL_WATCH_PID" || status=$?
+  e2e_expect "watch of $QUORVIL_WATCH_NAME ended normally" 0 "$status"
+  e2e_expect "exit status of $QUORVIL_WATCH_NAME $1" 0 "$(e2e_field "$(cat "$QUORVIL_WATCH")" exit)"
+}
+
+# Closes Quorvil's window (WM_CLOSE) and checks that the program then ended with status 0.
+quorvil_close() {
+  e2e_step post-close
+  quorvil_wait_end "after WM_CLOSE"
+}
+
+# The text of control $1 of Quorvil's window.
+quorvil_text() {
+  e2e_step get-text "$1"
+  e2e_field "$E2E_OUT" text
+}
+
+# The whole of a test that runs one of the GoogleTest programs under Wine: $1 is its file in the
+# build folder, $2 what it tests. What it printed is kept in build/e2e-artifacts.
+e2e_run_gtest() {
+  local exe="$E2E_BUILD/$1"
+  [ -f "$exe" ] || { e2e_log "missing $exe: build the win64 preset first"; exit 2; }
+  e2e_boot
+  local report="$E2E_ARTIFACTS/${1%.exe}.txt"
+  local status=0
+  e2e_wine "$exe" >"$report" || status=$?
+  cat "$report" >&2
+  e2e_expect "status of $2" 0 "$status"
+  e2e_finish
+}
 
 e2e_finish() {
   if [ "$E2E_FAILURES" -eq 0 ]; then

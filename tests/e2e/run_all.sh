@@ -17,10 +17,19 @@ if [ "${QUORVIL_E2E_NO_BUILD:-0}" != 1 ]; then
   fi
 fi
 
+shopt -s nullglob
+tests=("$here"/test_*.sh)
+shopt -u nullglob
+if [ "${#tests[@]}" -eq 0 ]; then
+  echo "no end-to-end tests (test_*.sh) found in $here" >&2
+  echo "0 passed, 1 failed"
+  exit 1
+fi
+
 passed=0
 failed=0
 failed_names=()
-for test in "$here"/test_*.sh; do
+for test in "${tests[@]}"; do
   name="$(basename "$test" .sh)"
   log="$root/build/e2e-artifacts/$name.log"
   echo "== $name" >&2

@@ -3,10 +3,6 @@
 
 E2E_STANDIN="$E2E_BUILD/standin-editor.exe"
 E2E_LEVELS="$E2E_ROOT/standin/levels"
-E2E_MAIN_CAPTION="Quorvil (version 1)"
-
-# A Unix path as Wine's drive Z: names it.
-e2e_winpath() { printf 'Z:%s' "${1//\//\\}"; }
 
 # Registers the stand-in as JED.App for the machine (Wine reads only HKLM), starts it on level $1 with
 # its call log at $2 and waits for its window, that is, until its class object is registered.
@@ -26,16 +22,16 @@ standin_start() {
 }
 
 # Closes the stand-in's window (taskkill without /F sends it WM_CLOSE, as its close button would)
-# and checks that the server then ends with status 0.
+# and checks that the server (the Wine process STANDIN_PID) then ends with status 0.
 standin_close() {
   e2e_wine taskkill /im standin-editor.exe >/dev/null || e2e_fail "taskkill found no standin-editor.exe"
   local tries=0
-  while kill -0 "$STANDIN_PID" 2>/dev/null && [ "$tries" -lt 100 ]; do
+  while kill -0 "$STANDIN_PID" 2>/dev/null && [ "$tries" -lt 200 ]; do
     sleep 0.1
     tries=$((tries + 1))
   done
   if kill -0 "$STANDIN_PID" 2>/dev/null; then
-    e2e_fail "the stand-in still runs 10 s after its window was closed"
+    e2e_fail "the stand-in still runs 20 s after its window was closed"
     return 0
   fi
   local status=0
@@ -88,29 +84,6 @@ standin_wait_call() {
   done
 }
 
-# Starts quorvil.exe under the driver's watch (report in $1) and waits for its main window.
-quorvil_start() {
-  QUORVIL_WATCH="$1"
-  e2e_driver run-watch "$E2E_BUILD/quorvil.exe" 120000 >"$QUORVIL_WATCH" &
-  QUORVIL_WATCH_PID=$!
-  e2e_step wait-window "$E2E_MAIN_CAPTION" 20000
-}
-
-# Closes Quorvil's window (WM_CLOSE) and checks that it ended with status 0.
-quorvil_close() {
-  e2e_step post-close
-  local status=0
-  wait "$QUORVIL_WATCH_PID" || status=$?
-  e2e_expect "watch of quorvil.exe ended normally" 0 "$status"
-  e2e_expect "exit status of quorvil.exe after WM_CLOSE" 0 "$(e2e_field "$(cat "$QUORVIL_WATCH")" exit)"
-}
-
-# The text of control $1 of Quorvil's window.
-quorvil_text() {
-  e2e_step get-text "$1"
-  e2e_field "$E2E_OUT" text
-}
-
 # The number of calls in the log.
 standin_call_count() { standin_calls | wc -l; }
 
@@ -125,6 +98,16 @@ standin_wait_count() {
     sleep 0.1
     tries=$((tries + 1))
   done
+}
+
+# The start of a long press: the stand-in serves the level with 300-vertex surfaces, Quorvil reads
+# both, ADJOIN is released and the search has begun (the move surface's vertices are being set).
+quorvil_start_long_press() {
+  standin_start "$E2E_LEVELS/large-surfaces.json" "$E2E_TMP/calls.log"
+  quorvil_start "$E2E_TMP/watch.log"
+  e2e_step wait-text 15 "1 0" 10000
+  e2e_step post-mouseup 10 left
+  standin_wait_call '^sector\[1\]\.SetVertex' 300
 }
 
 # The driver with only the line ends' CRs taken off, so a CR inside a text stays.

@@ -8,12 +8,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/standin_lib.sh"
 e2e_boot
 
-standin_start "$E2E_LEVELS/large-surfaces.json" "$E2E_TMP/calls.log"
-quorvil_start "$E2E_TMP/watch.log"
-e2e_step wait-text 15 "1 0" 10000
-
-e2e_step post-mouseup 10 left
-standin_wait_call '^sector\[1\]\.SetVertex' 300
+quorvil_start_long_press
 before="$(standin_call_count)"
 e2e_step post-click 13
 e2e_step post-click 12

@@ -5,6 +5,7 @@
 # quorvil.exe connects to it and shows both surfaces; both end cleanly when their windows close.
 # The ZIP is made with cpack in the build folder when it is missing or older than the programs.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/standin_lib.sh"
 e2e_boot
 
 # --- the package
@@ -44,25 +45,22 @@ file "$unpacked/$top/quorvil.exe" | grep -q 'PE32+ executable.*x86-64' || e2e_fa
 
 # --- the packaged stand-in, registered from the unpacked folder
 folder="$unpacked/$top"
-winpath() { printf 'Z:%s' "${1//\//\\}"; }
 standin="$folder/standin-editor.exe"
 e2e_wine "$standin" /RegServer /Machine || e2e_fail "the packaged standin-editor.exe /RegServer /Machine failed"
 clsid="$(e2e_wine reg query 'HKLM\Software\Classes\JED.App\CLSID' /ve 2>/dev/null | grep -o '{[0-9A-Fa-f-]*}' | head -n 1)"
 [ -n "$clsid" ] || e2e_fail "JED.App has no CLSID after registering"
 server="$(e2e_wine reg query "HKLM\\Software\\Classes\\CLSID\\$clsid\\LocalServer32" /ve 2>/dev/null | sed -n 's/.*REG_SZ *//p')"
-e2e_expect "JED.App's server" "\"$(winpath "$standin")\"" "$server"
+e2e_expect "JED.App's server" "\"$(e2e_winpath "$standin")\"" "$server"
 
 level="$folder/levels/demo.json"
 level_name="$(sed -n 's/^ *"name": *"\(.*\)",$/\1/p' "$level" | head -n 1)"
 standin_caption="JED stand-in — $level_name"
-"$E2E_WINE" "$standin" "$(winpath "$level")" >>"$E2E_TMP/standin.out" 2>&1 </dev/null &
-standin_pid=$!
+"$E2E_WINE" "$standin" "$(e2e_winpath "$level")" >>"$E2E_TMP/standin.out" 2>&1 </dev/null &
+STANDIN_PID=$!
 e2e_step wait-window "$standin_caption" 20000
 
 # --- the packaged quorvil.exe, watched by the driver for its exit status
-e2e_driver run-watch "$folder/quorvil.exe" 60000 >"$E2E_TMP/watch.log" &
-watch_pid=$!
-e2e_step wait-window "Quorvil (version 1)" 20000
+quorvil_start "$E2E_TMP/watch.log" "$folder/quorvil.exe"
 e2e_step wait-text 15 "1 4" 10000
 e2e_step get-text 14
 e2e_expect "StayBox (the demo's current surface)" "0 5" "$(e2e_field "$E2E_OUT" text)"
@@ -72,21 +70,7 @@ e2e_step no-box Quorvil
 e2e_screenshot package_quorvil
 
 # --- both close
-e2e_step post-close
-status=0
-wait "$watch_pid" || status=$?
-e2e_expect "watch of the packaged quorvil.exe ended normally" 0 "$status"
-e2e_expect "exit status of quorvil.exe after WM_CLOSE" 0 "$(e2e_field "$(cat "$E2E_TMP/watch.log")" exit)"
-# taskkill without /F closes the stand-in's window as its close button would.
-e2e_wine taskkill /im standin-editor.exe >/dev/null || e2e_fail "taskkill found no standin-editor.exe"
-tries=0
-while kill -0 "$standin_pid" 2>/dev/null && [ "$tries" -lt 200 ]; do
-  sleep 0.1
-  tries=$((tries + 1))
-done
-kill -0 "$standin_pid" 2>/dev/null && e2e_fail "the stand-in still runs 20 s after its window was closed"
-status=0
-wait "$standin_pid" || status=$?
-e2e_expect "exit status of the packaged stand-in after its window closed" 0 "$status"
+quorvil_close
+standin_close
 
 e2e_finish

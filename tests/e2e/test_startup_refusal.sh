@@ -28,7 +28,7 @@ printf '%s\n' "$watch" | sed 's/^/    | /' >&2
 e2e_expect "exit status of quorvil.exe" 0 "$(e2e_field "$watch" exit)"
 e2e_expect "number of windows that became visible" 1 "$(e2e_field "$watch" shown-count)"
 e2e_expect "the window that became visible" '#32770 "Quorvil"' "$(e2e_field "$watch" shown)"
-if printf '%s\n' "$watch" | grep -q '^hidden: QuorvilMainWindow "Quorvil (version 1)"$'; then
+if printf '%s\n' "$watch" | grep -qxF "hidden: QuorvilMainWindow \"$E2E_MAIN_CAPTION\""; then
   e2e_log "ok: the main window existed during the create event and stayed hidden"
 else
   e2e_fail "the main window was not seen as a hidden window of the program"

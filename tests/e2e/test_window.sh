@@ -7,25 +7,7 @@
 # while a handler runs waits for it. Also the program file's icon, version information and manifest.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_boot
-[ -f "$E2E_BUILD/quorvil-window-host.exe" ] || { e2e_log "missing quorvil-window-host.exe"; exit 2; }
 host="$E2E_BUILD/quorvil-window-host.exe"
-main_caption="Quorvil (version 1)"
-
-# Starts the host under the driver's watch; the watch's report lands in $1.
-start_host() {
-  e2e_driver run-watch "$host" 50000 >"$1" &
-  watch_pid=$!
-  e2e_step wait-window "$main_caption" 20000
-}
-
-# Closes the host and checks that it ended with status 0.
-close_host() {
-  e2e_step post-close
-  local status=0
-  wait "$watch_pid" || status=$?
-  e2e_expect "watch ended normally" 0 "$status"
-  e2e_expect "exit status after closing ($2)" 0 "$(e2e_field "$(cat "$1")" exit)"
-}
 
 # A message box with caption "Quorvil" comes, owned by the disabled main window; OK closes it and
 # gives the window back. $1: what pressed it; $2: icon expected (none or present); $3: text or "".
@@ -35,7 +17,7 @@ expect_box() {
   e2e_expect "$1: box icon" "$2" "$(e2e_field "$box" icon)"
   [ -z "$3" ] || e2e_expect "$1: box text" "$3" "$(e2e_field "$box" text)"
   [ -n "$(e2e_field "$box" text)" ] || e2e_fail "$1: the box has no text"
-  e2e_expect "$1: box owner" "$main_caption" "$(e2e_field "$box" owner)"
+  e2e_expect "$1: box owner" "$E2E_MAIN_CAPTION" "$(e2e_field "$box" owner)"
   e2e_expect "$1: owner disabled while the box is up" "no" "$(e2e_field "$box" owner-enabled)"
   e2e_step click-ok Quorvil
   e2e_step wait-gone Quorvil 5000
@@ -43,15 +25,10 @@ expect_box() {
   e2e_expect "$1: window enabled again after OK" "yes" "$(e2e_field "$E2E_OUT" enabled)"
 }
 
-text_of() {
-  e2e_step get-text "$1"
-  e2e_field "$E2E_OUT" text
-}
-
 e2e_step check-exe "$E2E_BUILD/quorvil.exe"
 
 # --- 96 dpi ---------------------------------------------------------------------------------
-start_host "$E2E_TMP/watch96.log"
+quorvil_start "$E2E_TMP/watch96.log" "$host"
 e2e_step check-layout "$host"
 e2e_driver dump-window >"$E2E_ARTIFACTS/window_96dpi.txt"
 e2e_screenshot window_96dpi
@@ -60,12 +37,12 @@ e2e_step check-hints
 address="$(printf '%s\n' "$E2E_OUT" | sed -n 's/^hint TolvaLinkPic: "\(.*\)"$/\1/p')"
 
 # SWAP exchanges the two letters (and the two boxes): a click, Enter and Space on it each run it.
-stay="$(text_of 4)"
-move="$(text_of 5)"
+stay="$(quorvil_text 4)"
+move="$(quorvil_text 5)"
 [ "$stay" != "$move" ] || e2e_fail "the two selection letters start equal ('$stay')"
 e2e_step post-click 13
 e2e_step wait-text 4 "$move" 5000
-e2e_expect "after clicking SWAP, the other letter" "$stay" "$(text_of 5)"
+e2e_expect "after clicking SWAP, the other letter" "$stay" "$(quorvil_text 5)"
 e2e_step post-key 13 return
 e2e_step wait-text 4 "$stay" 5000
 e2e_step post-key 13 space
@@ -123,20 +100,17 @@ e2e_step post-close
 e2e_step post-click 16
 e2e_step wait-check 16 unchecked 5000
 e2e_step wait-box Quorvil 0
-e2e_step wait-window "$main_caption" 0
+e2e_step wait-window "$E2E_MAIN_CAPTION" 0
 e2e_step click-ok Quorvil
-status=0
-wait "$watch_pid" || status=$?
-e2e_expect "watch ended normally" 0 "$status"
-e2e_expect "exit status after the deferred close" 0 "$(e2e_field "$(cat "$E2E_TMP/watch96.log")" exit)"
+quorvil_wait_end "after the deferred close"
 
 # --- 144 dpi: every position, size and font grows by half -------------------------------------
 e2e_wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null
-start_host "$E2E_TMP/watch144.log"
+quorvil_start "$E2E_TMP/watch144.log" "$host"
 e2e_step check-layout "$host"
 e2e_expect "DPI seen" 144 "$(e2e_field "$E2E_OUT" dpi)"
 e2e_driver dump-window >"$E2E_ARTIFACTS/window_144dpi.txt"
 e2e_screenshot window_144dpi
-close_host "$E2E_TMP/watch144.log" "144 dpi"
+quorvil_close
 
 e2e_finish

@@ -4,15 +4,10 @@
 // start-up every message and error report shows its real box; a document to open is shown in one.
 
 #include <windows.h>
-// The other Windows headers build on the types of windows.h.
-#include <commctrl.h>
-#include <objbase.h>
 
 #include <string>
 
-#include "link/link_state.h"
-#include "window/form.h"
-#include "window/form_win.h"
+#include "app/run_win.h"
 #include "window/platform_win.h"
 
 namespace {
@@ -42,31 +37,7 @@ class WindowTestPlatform : public quorvil::Win32Platform {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_line*/, int show_command) {
-  if (!IsProcessDPIAware()) SetProcessDPIAware();
-  const HRESULT com = CoInitialize(nullptr);
-  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
-  InitCommonControlsEx(&controls);
-
-  int exit_code = 1;
-  {
-    quorvil::LinkState link;
-    WindowTestPlatform platform;
-    quorvil::TForm1 form(platform, link);
-    quorvil::FormWindow window(form, platform, instance);
-    if (window.Create()) {
-      platform.StartUpDone();
-      window.Show(show_command);
-      MSG message{};
-      while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (window.PreTranslateMessage(message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-      }
-      exit_code = static_cast<int>(message.wParam);
-    }
-    window.Destroy();
-    link.Release();
-  }
-  if (SUCCEEDED(com)) CoUninitialize();
-  return exit_code;
+  WindowTestPlatform platform;
+  return quorvil::RunQuorvil(instance, show_command, platform,
+                             {.created = [&platform] { platform.StartUpDone(); }});
 }
