@@ -138,6 +138,30 @@ struct RegKeyTraits {
 };
 using UniqueRegKey = UniqueHandle<RegKeyTraits>;
 
+// CloseHandle: a process's, thread's or other kernel object's handle, null when there is none.
+struct KernelHandleTraits {
+  using Handle = HANDLE;
+  static Handle Invalid() noexcept { return nullptr; }
+  void Free(Handle handle) const noexcept { CloseHandle(handle); }
+};
+using UniqueKernelHandle = UniqueHandle<KernelHandleTraits>;
+
+// FreeLibrary: a module of LoadLibrary or LoadLibraryEx.
+struct ModuleTraits {
+  using Handle = HMODULE;
+  static Handle Invalid() noexcept { return nullptr; }
+  void Free(Handle module) const noexcept { FreeLibrary(module); }
+};
+using UniqueModule = UniqueHandle<ModuleTraits>;
+
+// UnhookWinEvent: a hook of SetWinEventHook.
+struct WinEventHookTraits {
+  using Handle = HWINEVENTHOOK;
+  static Handle Invalid() noexcept { return nullptr; }
+  void Free(Handle hook) const noexcept { UnhookWinEvent(hook); }
+};
+using UniqueWinEventHook = UniqueHandle<WinEventHookTraits>;
+
 // LocalFree: memory the system allocated for the caller (FormatMessage with
 // FORMAT_MESSAGE_ALLOCATE_BUFFER, CommandLineToArgvW).
 template <typename T>
