@@ -24,6 +24,7 @@
 #include "standin/server_win.h"
 #include "standin/window_win.h"
 #include "win/message_loop.h"
+#include "win/unique_handle.h"
 
 namespace {
 
@@ -145,9 +146,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_
                     int /*show_command*/) {
   std::vector<std::wstring> args;
   int argc = 0;
-  if (LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc); argv != nullptr) {
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    LocalFree(argv);
+  if (const quorvil::win::UniqueLocal<LPWSTR> argv(CommandLineToArgvW(GetCommandLineW(), &argc)); argv) {
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv.get()[i]);
   }
   std::wstring error;
   const std::optional<Options> options = ParseCommandLine(args, error);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <exception>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
@@ -14,6 +15,8 @@
 #include "host/arg.h"
 #include "host/dispatch_win.h"
 #include "host/number_text.h"
+#include "win/com_owners.h"
+#include "win/unique_handle.h"
 
 namespace quorvil::standin {
 
@@ -39,13 +42,12 @@ std::wstring ClassKey() { return std::wstring(kClassesKey) + L"CLSID\\" + kStand
 std::wstring ProgIdKey() { return std::wstring(kClassesKey) + kProgId; }
 
 bool SetDefaultValue(HKEY root, const std::wstring& subkey, const std::wstring& value, std::wstring& error) {
-  HKEY key = nullptr;
+  win::UniqueRegKey key;
   LSTATUS status =
-      RegCreateKeyExW(root, subkey.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr);
+      RegCreateKeyExW(root, subkey.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.Receive(), nullptr);
   if (status == ERROR_SUCCESS) {
-    status = RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+    status = RegSetValueExW(key.get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                             static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
   }
   if (status != ERROR_SUCCESS) {
     error = L"cannot write " + subkey + L": " + host::ToUtf16(host::SystemText(HRESULT_FROM_WIN32(status)));
@@ -77,6 +79,23 @@ bool DeleteTree(HKEY root, const std::wstring& subkey, std::wstring& error) {
 BSTR NewBstr(std::string_view text) {
   const std::wstring wide = host::ToUtf16(text);
   return SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+}
+
+// The HRESULT that says why the stand-in refused a call: the one the refusal carries, else its fault's.
+HRESULT RefusalCode(const EditorError& error) {
+  return error.hresult() != 0 ? static_cast<HRESULT>(error.hresult())
+                              : static_cast<HRESULT>(HResultOf(error.fault()));
+}
+
+// Fills in the caller's EXCEPINFO, when it gave one, for an answer of DISP_E_EXCEPTION.
+void Describe(EXCEPINFO* exception, std::string_view description, HRESULT code) {
+  if (exception == nullptr) return;
+  win::ScopedExcepInfo info;
+  EXCEPINFO& fields = *info.Receive();
+  fields.bstrSource = SysAllocString(kProgId);
+  fields.bstrDescription = NewBstr(description);
+  fields.scode = code;
+  *exception = info.Release();
 }
 
 // The argument a VARIANT passes, as the stand-in takes it; empty for a type it cannot be given.
@@ -179,19 +198,23 @@ class ComObject final : public IDispatch {
     if (!IsEqualIID(riid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
     if (count == 0) return S_OK;
     if (names == nullptr || ids == nullptr || names[0] == nullptr) return E_POINTER;
-    // The operations take no named arguments: every name after the first is unknown.
-    for (UINT i = 1; i < count; ++i) ids[i] = DISPID_UNKNOWN;
-    HRESULT hr = count > 1 ? DISP_E_UNKNOWNNAME : S_OK;
+    // The operations take no named arguments: every name after the first is unknown, and the first
+    // until it is found.
+    for (UINT i = 0; i < count; ++i) ids[i] = DISPID_UNKNOWN;
     try {
-      ids[0] = static_cast<DISPID>(object_->GetIDsOfNames(host::ToUtf8(names[0])));
-    } catch (const EditorError&) {
-      ids[0] = DISPID_UNKNOWN;
-      hr = DISP_E_UNKNOWNNAME;
-    } catch (const std::exception&) {
+      HRESULT hr = count > 1 ? DISP_E_UNKNOWNNAME : S_OK;
+      try {
+        ids[0] = static_cast<DISPID>(object_->GetIDsOfNames(host::ToUtf8(names[0])));
+      } catch (const EditorError& error) {
+        hr = RefusalCode(error);  // DISP_E_UNKNOWNNAME for a name the object lacks
+      }
+      Called();
+      return hr;
+    } catch (const std::bad_alloc&) {
       return E_OUTOFMEMORY;
+    } catch (const std::exception&) {
+      return E_UNEXPECTED;  // a fault of the stand-in itself; a lookup has no EXCEPINFO to tell it in
     }
-    Called();
-    return hr;
   }
 
   HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID riid, LCID /*lcid*/, WORD flags, DISPPARAMS* params,
@@ -224,19 +247,20 @@ class ComObject final : public IDispatch {
       try {
         host::Variant answer =
             object_->Invoke(static_cast<host::DispId>(id), static_cast<host::InvokeKind>(flags), args);
-        if (result != nullptr) {
-          VariantInit(result);
-          ToResult(answer, *result);
-        }
+        win::ScopedVariant out;  // the caller's only once the call has succeeded
+        if (result != nullptr) ToResult(answer, *out.Receive());
         answer = host::Variant();  // the log counts the references the caller holds, not ours
         Called(Outputs(args));
+        if (result != nullptr) *result = out.Release();
         return S_OK;
       } catch (const EditorError& error) {
         Called();
         return Refusal(error, count, exception, bad_argument);
       }
-    } catch (const std::exception&) {
+    } catch (const std::bad_alloc&) {
       return E_OUTOFMEMORY;
+    } catch (const std::exception& error) {
+      return Faulted(error, exception);
     }
   }
 
@@ -266,21 +290,28 @@ class ComObject final : public IDispatch {
     }
   }
 
+  // A call the stand-in refused: the HRESULT of its fault, the refused argument for a type mismatch
+  // when the refusal names it, and the stand-in's text for its own failures.
   static HRESULT Refusal(const EditorError& error, UINT count, EXCEPINFO* exception, UINT* bad_argument) {
-    const HRESULT hr = error.hresult() != 0 ? static_cast<HRESULT>(error.hresult())
-                                            : static_cast<HRESULT>(HResultOf(error.fault()));
+    const HRESULT hr = RefusalCode(error);
     if (hr == DISP_E_TYPEMISMATCH && bad_argument != nullptr) {
       if (std::optional<UINT> position = RefusedArgument(error.what(), count)) {
         *bad_argument = count - 1 - *position;
       }
     }
-    if (hr == DISP_E_EXCEPTION && exception != nullptr) {
-      *exception = EXCEPINFO{};
-      exception->bstrSource = SysAllocString(kProgId);
-      exception->bstrDescription = NewBstr(error.what());
-      exception->scode = E_FAIL;  // the editor's own failures carry no code of their own
-    }
+    // The editor's own failures carry no code of their own.
+    if (hr == DISP_E_EXCEPTION) Describe(exception, error.what(), E_FAIL);
     return hr;
+  }
+
+  // An exception the stand-in has no refusal for is a fault of its own, told with its text.
+  static HRESULT Faulted(const std::exception& error, EXCEPINFO* exception) noexcept {
+    try {
+      Describe(exception, error.what(), E_UNEXPECTED);
+      return DISP_E_EXCEPTION;
+    } catch (const std::exception&) {
+      return E_UNEXPECTED;
+    }
   }
 
   ComServer& server_;
@@ -380,8 +411,9 @@ HRESULT ComServer::NewApplication(REFIID riid, void** out) {
       hr = WrapperFor(app.get()).QueryInterface(riid, out);
     }
     AfterCreate();
-  } catch (const std::exception&) {
-    return E_OUTOFMEMORY;
+  } catch (const std::exception& error) {
+    if (*out != nullptr) static_cast<IUnknown*>(std::exchange(*out, nullptr))->Release();
+    return dynamic_cast<const std::bad_alloc*>(&error) != nullptr ? E_OUTOFMEMORY : E_UNEXPECTED;
   }
   return hr;
 }

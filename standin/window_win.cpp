@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "host/dispatch_win.h"
+#include "win/unique_handle.h"
 
 namespace quorvil::standin {
 
@@ -48,22 +49,6 @@ HWND Child(HWND parent, const wchar_t* window_class, const wchar_t* text, DWORD 
 bool Contains(const std::vector<SurfaceId>& list, SurfaceId s) {
   return std::find(list.begin(), list.end(), s) != list.end();
 }
-
-// A GDI object that is deleted when the scope ends.
-template <typename Handle>
-class Gdi {
- public:
-  explicit Gdi(Handle handle) : handle_(handle) {}
-  Gdi(const Gdi&) = delete;
-  Gdi& operator=(const Gdi&) = delete;
-  ~Gdi() {
-    if (handle_ != nullptr) DeleteObject(handle_);
-  }
-  Handle get() const { return handle_; }
-
- private:
-  Handle handle_;
-};
 
 // Where the level's x, y lands in the map: x to the right, y up, the whole level in view.
 class MapView {
@@ -115,15 +100,14 @@ std::vector<POINT> Outline(const MapView& view, const SectorModel& sector, const
 
 void DrawOutline(HDC dc, const std::vector<POINT>& points, COLORREF colour, int width) {
   if (points.empty()) return;
-  Gdi<HPEN> pen(CreatePen(PS_SOLID, width, colour));
-  const HGDIOBJ old = SelectObject(dc, pen.get());
+  const win::UniquePen pen(CreatePen(PS_SOLID, width, colour));
+  const win::UniqueSelection selected = win::SelectInto(dc, pen.get());
   if (points.size() == 2) {
     MoveToEx(dc, points[0].x, points[0].y, nullptr);
     LineTo(dc, points[0].x + 1, points[0].y);
   } else {
     Polyline(dc, points.data(), static_cast<int>(points.size()));
   }
-  SelectObject(dc, old);
 }
 
 }  // namespace
@@ -287,11 +271,10 @@ void EditorWindow::PaintMap(HDC dc, const RECT& area) {
   const LevelModel& level = server_.editor().level();
   const MapView view(level, area);
   SetBkMode(dc, TRANSPARENT);
-  const HGDIOBJ old_font = SelectObject(dc, font_);
+  const win::UniqueSelection font = win::SelectInto(dc, font_);
   if (view.empty()) {
     SetTextColor(dc, kLabelColour);
     TextOutW(dc, area.left + 8, area.top + 8, L"(no vertices)", 13);
-    SelectObject(dc, old_font);
     return;
   }
   const std::vector<SurfaceId>& multiselected = level.multiselection[kSurfaceMultiselection];
@@ -347,7 +330,6 @@ void EditorWindow::PaintMap(HDC dc, const RECT& area) {
     GetTextExtentPoint32W(dc, key.text, length, &size);
     x += size.cx + 14;
   }
-  SelectObject(dc, old_font);
 }
 
 LRESULT CALLBACK EditorWindow::MainProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -401,19 +383,15 @@ LRESULT CALLBACK EditorWindow::MapProc(HWND hwnd, UINT message, WPARAM wparam, L
     case WM_ERASEBKGND:
       return 1;  // the paint covers everything
     case WM_PAINT: {
-      PAINTSTRUCT paint{};
-      HDC dc = BeginPaint(hwnd, &paint);
+      const win::UniquePaintDc dc = win::BeginPainting(hwnd);
       RECT area{};
       GetClientRect(hwnd, &area);
       // Drawn off screen first, so a redraw in the middle of a search does not flicker.
-      HDC buffer = CreateCompatibleDC(dc);
-      Gdi<HBITMAP> bitmap(CreateCompatibleBitmap(dc, area.right, area.bottom));
-      const HGDIOBJ old = SelectObject(buffer, bitmap.get());
-      if (self != nullptr) self->PaintMap(buffer, area);
-      BitBlt(dc, 0, 0, area.right, area.bottom, buffer, 0, 0, SRCCOPY);
-      SelectObject(buffer, old);
-      DeleteDC(buffer);
-      EndPaint(hwnd, &paint);
+      const win::UniqueMemoryDc buffer(CreateCompatibleDC(dc.get()));
+      const win::UniqueBitmap bitmap(CreateCompatibleBitmap(dc.get(), area.right, area.bottom));
+      const win::UniqueSelection drawn_on = win::SelectInto(buffer.get(), bitmap.get());
+      if (self != nullptr) self->PaintMap(buffer.get(), area);
+      BitBlt(dc.get(), 0, 0, area.right, area.bottom, buffer.get(), 0, 0, SRCCOPY);
       return 0;
     }
     default:

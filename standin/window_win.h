@@ -28,7 +28,6 @@ class EditorWindow {
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam);
 
   void CreateChildren();
-  void Layout();
   // After a client's call ("" for a change of our own): the list always, the map on UpdateMap or when
   // the selection moved.
   void OnLevelChange(const std::string& operation);

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <limits>
 #include <utility>
-#include <vector>
 
 #include "host/arg.h"
+#include "win/unique_handle.h"
 
 namespace quorvil::host {
 
@@ -16,30 +16,8 @@ namespace {
 
 static_assert(sizeof(LONG) == sizeof(std::int32_t), "VT_I4 is the program's 32-bit integer");
 
-// A VARIANT that is cleared however its scope is left.
-class ScopedVariant {
- public:
-  ScopedVariant() { VariantInit(&value_); }
-  ScopedVariant(const ScopedVariant&) = delete;
-  ScopedVariant& operator=(const ScopedVariant&) = delete;
-  ~ScopedVariant() { VariantClear(&value_); }
-  VARIANT& get() { return value_; }
-
- private:
-  VARIANT value_;
-};
-
-// Clears a VARIANT the caller owns when the scope is left.
-class ClearOnExit {
- public:
-  explicit ClearOnExit(VARIANT& value) : value_(value) {}
-  ClearOnExit(const ClearOnExit&) = delete;
-  ClearOnExit& operator=(const ClearOnExit&) = delete;
-  ~ClearOnExit() { VariantClear(&value_); }
-
- private:
-  VARIANT& value_;
-};
+using win::ScopedExcepInfo;
+using win::ScopedVariant;
 
 std::string Hex(HRESULT hr) {
   char buf[16];
@@ -60,9 +38,10 @@ std::string TextWithCode(HRESULT hr) {
                                            ", which the program cannot read.");
 }
 
-// Changes `value` to `type` with the automation rules; the caller still owns `value`.
-bool ChangeType(VARIANT& changed, VARIANT& value, VARTYPE type) {
-  return SUCCEEDED(VariantChangeType(&changed, &value, 0, type));
+// Changes `value` to `type` with the automation rules into `changed`; `value` stays as it is.
+bool ChangeType(ScopedVariant& changed, const VARIANT& value, VARTYPE type) {
+  // VariantChangeType only reads its source; the Windows headers declare it without const.
+  return SUCCEEDED(VariantChangeType(changed.Receive(), const_cast<VARIANT*>(&value), 0, type));
 }
 
 // 2^53: every integer up to this magnitude is exact as a double.
@@ -73,13 +52,6 @@ Variant FromWholeNumber(std::int64_t v) {
     return Variant::I4(static_cast<std::int32_t>(v));
   }
   return Variant::R8(static_cast<double>(v));
-}
-
-void FreeStrings(EXCEPINFO& info) {
-  SysFreeString(info.bstrSource);
-  SysFreeString(info.bstrDescription);
-  SysFreeString(info.bstrHelpFile);
-  info.bstrSource = info.bstrDescription = info.bstrHelpFile = nullptr;
 }
 
 }  // namespace
@@ -104,12 +76,12 @@ std::string ToUtf8(std::wstring_view text) {
 
 std::string SystemText(HRESULT hr) {
   auto lookup = [](DWORD code) {
-    wchar_t* buffer = nullptr;
+    win::UniqueLocal<wchar_t> buffer;
+    // With FORMAT_MESSAGE_ALLOCATE_BUFFER the buffer argument is where the allocated text's address goes.
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring text(buffer != nullptr ? buffer : L"", length);
-    if (buffer != nullptr) LocalFree(buffer);
+        code, 0, reinterpret_cast<wchar_t*>(buffer.Receive()), 0, nullptr);
+    std::wstring text(buffer ? buffer.get() : L"", buffer ? length : 0);
     while (!text.empty() &&
            (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ' || text.back() == L'.')) {
       text.pop_back();
@@ -122,18 +94,15 @@ std::string SystemText(HRESULT hr) {
   return text;
 }
 
-EditorError ErrorFromHresult(HRESULT hr, EXCEPINFO* info) {
+EditorError ErrorFromHresult(HRESULT hr, ScopedExcepInfo* info) {
   std::string description;
   HRESULT editor_code = S_OK;
-  if (info != nullptr) {
-    if (hr == DISP_E_EXCEPTION) {
-      if (info->pfnDeferredFillIn != nullptr) info->pfnDeferredFillIn(info);
-      if (info->bstrDescription != nullptr) {
-        description = ToUtf8(std::wstring_view(info->bstrDescription, SysStringLen(info->bstrDescription)));
-      }
-      editor_code = info->scode != 0 ? info->scode : static_cast<HRESULT>(info->wCode);
+  if (info != nullptr && hr == DISP_E_EXCEPTION) {
+    const EXCEPINFO& fields = info->Complete();
+    if (fields.bstrDescription != nullptr) {
+      description = ToUtf8(std::wstring_view(fields.bstrDescription, SysStringLen(fields.bstrDescription)));
     }
-    FreeStrings(*info);
+    editor_code = fields.scode != 0 ? fields.scode : static_cast<HRESULT>(fields.wCode);
   }
   const auto code = static_cast<std::int32_t>(hr);
   switch (hr) {
@@ -180,15 +149,9 @@ DispId ComDispatch::GetIDsOfNames(std::string_view name) {
 
 Variant ComDispatch::Invoke(DispId id, InvokeKind kind, std::span<Arg> args) {
   const std::size_t count = args.size();
-  // Automation takes the arguments last first.
-  std::vector<VARIANT> slots(count);
-  for (VARIANT& slot : slots) VariantInit(&slot);
-  struct ClearSlots {
-    std::vector<VARIANT>& slots;
-    ~ClearSlots() {
-      for (VARIANT& slot : slots) VariantClear(&slot);  // a by-reference slot leaves its variable alone
-    }
-  } clear_slots{slots};
+  // Automation takes the arguments last first. A by-reference slot points at the caller's own
+  // variable, which clearing the slots leaves alone.
+  win::VariantArray slots(count);
   for (std::size_t i = 0; i < count; ++i) {
     const Arg& arg = args[i];
     VARIANT& slot = slots[count - 1 - i];
@@ -205,7 +168,7 @@ Variant ComDispatch::Invoke(DispId id, InvokeKind kind, std::span<Arg> args) {
 
   DISPID put_id = DISPID_PROPERTYPUT;
   DISPPARAMS params{};
-  params.rgvarg = count > 0 ? slots.data() : nullptr;
+  params.rgvarg = slots.data();
   params.cArgs = static_cast<UINT>(count);
   const bool put = kind == InvokeKind::kPropertyPut;
   if (put && count > 0) {
@@ -213,38 +176,34 @@ Variant ComDispatch::Invoke(DispId id, InvokeKind kind, std::span<Arg> args) {
     params.cNamedArgs = 1;
   }
 
-  EXCEPINFO info{};
+  // A succeeding call may still leave strings in `info`, and a failing one a value in `result`.
+  ScopedExcepInfo info;
   UINT bad_argument = 0;
-  VARIANT result;
-  VariantInit(&result);
+  ScopedVariant result;
   const HRESULT hr =
       object_->Invoke(static_cast<DISPID>(id), IID_NULL, GetThreadLocale(), static_cast<WORD>(kind), &params,
-                      put ? nullptr : &result, &info, &bad_argument);
-  if (FAILED(hr)) {
-    VariantClear(&result);
-    throw ErrorFromHresult(hr, &info);
-  }
-  FreeStrings(info);  // a succeeding call may still have left some
-  return TakeVariant(result);
+                      put ? nullptr : result.Receive(), info.Receive(), &bad_argument);
+  if (FAILED(hr)) throw ErrorFromHresult(hr, &info);
+  return TakeVariant(std::move(result));
 }
 
 Variant FromVariant(const VARIANT& value) {
   ScopedVariant copy;
   // VariantCopyInd only reads its source; the Windows headers declare it without const.
-  const HRESULT hr = VariantCopyInd(&copy.get(), const_cast<VARIANT*>(&value));
+  const HRESULT hr = VariantCopyInd(copy.Receive(), const_cast<VARIANT*>(&value));
   if (FAILED(hr)) Unreadable(V_VT(&value));
-  return TakeVariant(copy.get());
+  return TakeVariant(std::move(copy));
 }
 
-Variant TakeVariant(VARIANT& value) {
-  ClearOnExit clear(value);
+Variant TakeVariant(ScopedVariant owned) {
+  VARIANT& value = owned.get();
   const VARTYPE type = V_VT(&value);
   if ((type & VT_BYREF) != 0) {
     ScopedVariant direct;
-    if (FAILED(VariantCopyInd(&direct.get(), &value)) || (V_VT(&direct.get()) & VT_BYREF) != 0) {
+    if (FAILED(VariantCopyInd(direct.Receive(), &value)) || (V_VT(&direct.get()) & VT_BYREF) != 0) {
       Unreadable(type);
     }
-    return TakeVariant(direct.get());
+    return TakeVariant(std::move(direct));
   }
   switch (type) {
     case VT_EMPTY:
@@ -268,10 +227,11 @@ Variant TakeVariant(VARIANT& value) {
       return Variant::String(text != nullptr ? ToUtf8(std::wstring_view(text, SysStringLen(text))) : "");
     }
     case VT_DISPATCH: {
-      // The reference the VARIANT held passes to the wrapper.
-      IDispatch* object = std::exchange(V_DISPATCH(&value), nullptr);
-      V_VT(&value) = VT_EMPTY;
-      return Variant::Object(object != nullptr ? ComDispatch::Adopt(object) : DispatchPtr());
+      if (V_DISPATCH(&value) == nullptr) return Variant::Object(DispatchPtr());
+      // The reference the VARIANT held passes to the wrapper, once there is one.
+      DispatchPtr wrapper = ComDispatch::Adopt(V_DISPATCH(&value));
+      static_cast<void>(owned.Release());
+      return Variant::Object(std::move(wrapper));
     }
     case VT_ERROR:
       return Variant::Error(static_cast<std::int32_t>(V_ERROR(&value)));
@@ -279,14 +239,14 @@ Variant TakeVariant(VARIANT& value) {
     case VT_I1:
     case VT_UI1: {
       ScopedVariant changed;
-      if (!ChangeType(changed.get(), value, VT_I2)) Unreadable(type);
-      return TakeVariant(changed.get());
+      if (!ChangeType(changed, value, VT_I2)) Unreadable(type);
+      return TakeVariant(std::move(changed));
     }
     case VT_UI2:
     case VT_INT: {
       ScopedVariant changed;
-      if (!ChangeType(changed.get(), value, VT_I4)) Unreadable(type);
-      return TakeVariant(changed.get());
+      if (!ChangeType(changed, value, VT_I4)) Unreadable(type);
+      return TakeVariant(std::move(changed));
     }
     case VT_UI4:
       return FromWholeNumber(V_UI4(&value));
@@ -305,28 +265,28 @@ Variant TakeVariant(VARIANT& value) {
     case VT_DATE: {
       // A date is a double counting days, and reads as that number.
       ScopedVariant changed;
-      if (!ChangeType(changed.get(), value, VT_R8)) Unreadable(type);
-      return TakeVariant(changed.get());
+      if (!ChangeType(changed, value, VT_R8)) Unreadable(type);
+      return TakeVariant(std::move(changed));
     }
     case VT_DECIMAL: {
       // Currency when that holds the value exactly, else the nearest double.
       ScopedVariant as_currency;
-      if (ChangeType(as_currency.get(), value, VT_CY)) {
+      if (ChangeType(as_currency, value, VT_CY)) {
         ScopedVariant back;
-        if (ChangeType(back.get(), as_currency.get(), VT_DECIMAL) &&
+        if (ChangeType(back, as_currency.get(), VT_DECIMAL) &&
             VarCmp(&back.get(), &value, LOCALE_USER_DEFAULT, 0) == static_cast<HRESULT>(VARCMP_EQ)) {
-          return TakeVariant(as_currency.get());
+          return TakeVariant(std::move(as_currency));
         }
       }
       ScopedVariant changed;
-      if (!ChangeType(changed.get(), value, VT_R8)) Unreadable(type);
-      return TakeVariant(changed.get());
+      if (!ChangeType(changed, value, VT_R8)) Unreadable(type);
+      return TakeVariant(std::move(changed));
     }
     case VT_UNKNOWN: {
       if (V_UNKNOWN(&value) == nullptr) return Variant::Object(DispatchPtr());
       ScopedVariant changed;  // asks the object for IDispatch
-      if (!ChangeType(changed.get(), value, VT_DISPATCH)) Unreadable(type);
-      return TakeVariant(changed.get());
+      if (!ChangeType(changed, value, VT_DISPATCH)) Unreadable(type);
+      return TakeVariant(std::move(changed));
     }
     default:
       Unreadable(type);

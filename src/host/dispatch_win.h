@@ -13,6 +13,7 @@
 #include "host/dispatch_ptr.h"
 #include "host/editor_error.h"
 #include "host/variant.h"
+#include "win/com_owners.h"
 
 namespace quorvil::host {
 
@@ -23,9 +24,9 @@ std::string ToUtf8(std::wstring_view text);
 // The system's own text for an HRESULT, without the trailing line break; empty when it has none.
 std::string SystemText(HRESULT hr);
 
-// The error a failed GetIDsOfNames or Invoke raises. `info` is read for DISP_E_EXCEPTION (its deferred
-// fill-in is run first) and its strings are freed whatever `hr` is.
-EditorError ErrorFromHresult(HRESULT hr, EXCEPINFO* info);
+// The error a failed GetIDsOfNames or Invoke raises. `info` (may be null) is read for DISP_E_EXCEPTION,
+// after its deferred fill-in; its owner frees its strings.
+EditorError ErrorFromHresult(HRESULT hr, win::ScopedExcepInfo* info);
 
 // One editor object: holds exactly one IDispatch reference, released when the wrapper's own count
 // reaches zero.
@@ -53,9 +54,9 @@ class ComDispatch final : public Dispatch {
 // its one); types we do not have are changed to the nearest of ours, or refused with kBadAnswer.
 Variant FromVariant(const VARIANT& value);
 
-// Moves a VARIANT into one of our values: an object's reference passes to the result, and `value`
+// Moves a VARIANT into one of our values: an object's reference passes to the result, and the rest
 // is cleared in every case, also when the conversion is refused.
-Variant TakeVariant(VARIANT& value);
+Variant TakeVariant(win::ScopedVariant value);
 
 // Writes one of our values into `out`, which must hold nothing (VariantInit). Objects must be
 // ComDispatch objects; their IDispatch gains a reference that `out` then owns.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/dispatch_win.h"
@@ -34,9 +35,8 @@ Function Lookup(const wchar_t* module, const char* name) {
 }
 
 UINT SystemDpi() {
-  const HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
+  const win::UniqueWindowDc screen = win::GetClientDc(nullptr);
+  const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
   return dpi > 0 ? static_cast<UINT>(dpi) : 96;
 }
 
@@ -87,18 +87,26 @@ SIZE OuterSize(UINT dpi) {
 
 std::wstring Wide(std::string_view text) { return host::ToUtf16(text); }
 
+// How wide `text` is in `font`, measured in a DC of `window`.
+int TextWidth(HWND window, HFONT font, const std::wstring& text) {
+  const win::UniqueWindowDc dc = win::GetClientDc(window);
+  const win::UniqueSelection selected = win::SelectInto(dc.get(), font);
+  SIZE extent{};
+  GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &extent);
+  return static_cast<int>(extent.cx);
+}
+
 // WS_BORDER is drawn in the theme's window-frame colour, grey on current Windows; the panels'
 // line is black.
 LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR subclass_id,
                            DWORD_PTR /*data*/) {
   switch (message) {
     case WM_NCPAINT: {
-      const HDC dc = GetWindowDC(hwnd);
+      const win::UniqueWindowDc dc = win::GetWholeWindowDc(hwnd);
       RECT outline{};
       GetWindowRect(hwnd, &outline);
       OffsetRect(&outline, -outline.left, -outline.top);
-      FrameRect(dc, &outline, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-      ReleaseDC(hwnd, dc);
+      FrameRect(dc.get(), &outline, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
       return 0;
     }
     case WM_NCDESTROY:
@@ -115,10 +123,8 @@ LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
 FormWindow::FormWindow(TForm1& form, Win32Platform& platform, HINSTANCE instance)
     : form_(form), platform_(platform), instance_(instance) {}
 
-FormWindow::~FormWindow() {
-  Destroy();
-  ReleaseResources();
-}
+// The child windows draw with the fonts, brushes and logo, which the members free after this.
+FormWindow::~FormWindow() { Destroy(); }
 
 int FormWindow::Scale(int pixels_at_96) const { return ScaleTo(pixels_at_96, dpi_); }
 
@@ -165,17 +171,6 @@ void FormWindow::Destroy() {
   if (hwnd_ != nullptr) DestroyWindow(hwnd_);
 }
 
-void FormWindow::ReleaseResources() {
-  for (HGDIOBJ object : {static_cast<HGDIOBJ>(font_), static_cast<HGDIOBJ>(font_ansi_),
-                         static_cast<HGDIOBJ>(ground_), static_cast<HGDIOBJ>(panel_ground_),
-                         static_cast<HGDIOBJ>(logo_), static_cast<HGDIOBJ>(logo_source_)}) {
-    if (object != nullptr) DeleteObject(object);
-  }
-  font_ = font_ansi_ = nullptr;
-  ground_ = panel_ground_ = nullptr;
-  logo_ = logo_source_ = nullptr;
-}
-
 LRESULT CALLBACK FormWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (message == WM_NCCREATE) {
@@ -207,7 +202,7 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_PRINTCLIENT: {
       RECT client{};
       GetClientRect(hwnd_, &client);
-      FillRect(reinterpret_cast<HDC>(wparam), &client, ground_);
+      FillRect(reinterpret_cast<HDC>(wparam), &client, ground_.get());
       return 1;
     }
 
@@ -271,10 +266,10 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 
 void FormWindow::OnCreate() {
   dpi_ = WindowDpi(hwnd_);
-  ground_ = CreateSolidBrush(ToColorRef(kWindow.background));
-  panel_ground_ = CreateSolidBrush(ToColorRef(kWhite));
-  logo_source_ = static_cast<HBITMAP>(
-      LoadImageW(instance_, MAKEINTRESOURCEW(IDB_LOGO), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  ground_.Reset(CreateSolidBrush(ToColorRef(kWindow.background)));
+  panel_ground_.Reset(CreateSolidBrush(ToColorRef(kWhite)));
+  logo_source_.Reset(static_cast<HBITMAP>(
+      LoadImageW(instance_, MAKEINTRESOURCEW(IDB_LOGO), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
 
   CreateControls();
   CreateTooltips();
@@ -380,15 +375,15 @@ void FormWindow::MakeFonts() {
                        FALSE, FALSE, charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                        DEFAULT_PITCH | FF_SWISS, Wide(kWindow.font_face).c_str());
   };
-  font_ = make(DEFAULT_CHARSET);
-  font_ansi_ = make(ANSI_CHARSET);
+  font_.Reset(make(DEFAULT_CHARSET));
+  font_ansi_.Reset(make(ANSI_CHARSET));
 }
 
 void FormWindow::MakeLogo() {
   const HWND picture = children_[control_id::kTolvaLinkPic - 1];
-  if (logo_source_ == nullptr || picture == nullptr) return;
+  if (!logo_source_ || picture == nullptr) return;
   BITMAP source{};
-  GetObjectW(logo_source_, sizeof source, &source);
+  GetObjectW(logo_source_.get(), sizeof source, &source);
   const int width = Scale(source.bmWidth);
   const int height = Scale(source.bmHeight);
 
@@ -402,37 +397,36 @@ void FormWindow::MakeLogo() {
   format.bmiHeader.biBitCount = 24;
   format.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  const HBITMAP scaled = CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (scaled == nullptr) return;
-  const HDC screen = GetDC(nullptr);
-  const HDC from = CreateCompatibleDC(screen);
-  const HDC to = CreateCompatibleDC(screen);
-  const HGDIOBJ old_from = SelectObject(from, logo_source_);
-  const HGDIOBJ old_to = SelectObject(to, scaled);
-  if (dpi_ % static_cast<UINT>(kWindow.layout_dpi) == 0) {
-    SetStretchBltMode(to, COLORONCOLOR);
-  } else {
-    SetStretchBltMode(to, HALFTONE);
-    SetBrushOrgEx(to, 0, 0, nullptr);
+  win::UniqueBitmap scaled(CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!scaled) return;
+  {
+    // Both bitmaps are selected out again before their DCs go.
+    const win::UniqueWindowDc screen = win::GetClientDc(nullptr);
+    const win::UniqueMemoryDc from(CreateCompatibleDC(screen.get()));
+    const win::UniqueMemoryDc to(CreateCompatibleDC(screen.get()));
+    const win::UniqueSelection from_source = win::SelectInto(from.get(), logo_source_.get());
+    const win::UniqueSelection to_scaled = win::SelectInto(to.get(), scaled.get());
+    if (dpi_ % static_cast<UINT>(kWindow.layout_dpi) == 0) {
+      SetStretchBltMode(to.get(), COLORONCOLOR);
+    } else {
+      SetStretchBltMode(to.get(), HALFTONE);
+      SetBrushOrgEx(to.get(), 0, 0, nullptr);
+    }
+    StretchBlt(to.get(), 0, 0, width, height, from.get(), 0, 0, source.bmWidth, source.bmHeight, SRCCOPY);
   }
-  StretchBlt(to, 0, 0, width, height, from, 0, 0, source.bmWidth, source.bmHeight, SRCCOPY);
-  SelectObject(from, old_from);
-  SelectObject(to, old_to);
-  DeleteDC(from);
-  DeleteDC(to);
-  ReleaseDC(nullptr, screen);
 
-  // The control may hand back a copy of its own instead of the bitmap it was given.
-  const auto previous = reinterpret_cast<HBITMAP>(
-      SendMessageW(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(scaled)));
-  if (previous != nullptr && previous != logo_) DeleteObject(previous);
-  if (logo_ != nullptr) DeleteObject(logo_);
-  logo_ = scaled;
+  // The control hands back the bitmap it showed: the one it was given last (logo_), or a copy of its
+  // own of it, which is then ours to free as well.
+  win::UniqueBitmap previous(reinterpret_cast<HBITMAP>(
+      SendMessageW(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(scaled.get()))));
+  if (previous.get() == logo_.get()) static_cast<void>(previous.Release());  // logo_ frees it
+  logo_ = std::move(scaled);
 }
 
 void FormWindow::Layout() {
-  const HFONT old_font = font_;
-  const HFONT old_font_ansi = font_ansi_;
+  // The controls let go of the old fonts when they are given the new ones.
+  const win::UniqueFont old_font = std::move(font_);
+  const win::UniqueFont old_font_ansi = std::move(font_ansi_);
   MakeFonts();
   MakeLogo();
   for (const ControlSpec& spec : kControls) {
@@ -440,23 +434,17 @@ void FormWindow::Layout() {
     if (child == nullptr) continue;
     SetWindowPos(child, nullptr, Scale(spec.left), Scale(spec.top), Scale(spec.width), Scale(spec.height),
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(spec.ansi_charset ? font_ansi_ : font_), TRUE);
+    SendMessageW(child, WM_SETFONT,
+                 reinterpret_cast<WPARAM>(spec.ansi_charset ? font_ansi_.get() : font_.get()), TRUE);
     if (spec.kind == ControlKind::kLabel) FitLabel(spec);
   }
-  if (old_font != nullptr) DeleteObject(old_font);
-  if (old_font_ansi != nullptr) DeleteObject(old_font_ansi);
 }
 
 void FormWindow::FitLabel(const ControlSpec& spec) {
   const HWND label = children_[static_cast<std::size_t>(spec.id - 1)];
-  const std::wstring text = Wide(form_.control(spec.id).caption());
-  const HDC dc = GetDC(label);
-  const HGDIOBJ old_font = SelectObject(dc, spec.ansi_charset ? font_ansi_ : font_);
-  SIZE extent{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-  SelectObject(dc, old_font);
-  ReleaseDC(label, dc);
-  const int width = std::max(Scale(spec.width), static_cast<int>(extent.cx));
+  const int text_width = TextWidth(label, spec.ansi_charset ? font_ansi_.get() : font_.get(),
+                                   Wide(form_.control(spec.id).caption()));
+  const int width = std::max(Scale(spec.width), text_width);
   RECT now{};
   GetWindowRect(label, &now);
   if (now.right - now.left != width) {
@@ -472,18 +460,18 @@ LRESULT FormWindow::OnControlColour(HDC dc, HWND control) {
       SetTextColor(dc, text);
       SetBkColor(dc, ToColorRef(kWhite));
       SetBkMode(dc, OPAQUE);
-      return reinterpret_cast<LRESULT>(panel_ground_);
+      return reinterpret_cast<LRESULT>(panel_ground_.get());
     case ControlKind::kLabel:
       SetTextColor(dc, text);
       SetBkMode(dc, TRANSPARENT);
-      return reinterpret_cast<LRESULT>(ground_);
+      return reinterpret_cast<LRESULT>(ground_.get());
     case ControlKind::kImage:
     case ControlKind::kCheckBox:
     case ControlKind::kPushButton:
       SetBkMode(dc, TRANSPARENT);
-      return reinterpret_cast<LRESULT>(ground_);
+      return reinterpret_cast<LRESULT>(ground_.get());
   }
-  return reinterpret_cast<LRESULT>(ground_);
+  return reinterpret_cast<LRESULT>(ground_.get());
 }
 
 void FormWindow::OnCommand(int id, int code, HWND control) {

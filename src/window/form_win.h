@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "win/unique_handle.h"
 #include "window/form.h"
 #include "window/platform_win.h"
 
@@ -52,10 +53,9 @@ class FormWindow {
   void OnAdjoinMouseUp(UINT message, LPARAM lparam);
   // A close asked while a handler ran waits for the handler to end.
   void AfterEvent();
-  void ReleaseResources();
 
   int Scale(int pixels_at_96) const;
-  // The child window of control `id` (1 to 18) when `control` is it; else null.
+  // The table entry of the control (1 to 18) whose child window `control` is; null for any other window.
   const ControlSpec* SpecOf(HWND control) const;
 
   TForm1& form_;
@@ -66,12 +66,13 @@ class FormWindow {
   HWND last_focus_ = nullptr;
   std::array<HWND, 18> children_{};
   UINT dpi_ = 96;
-  HFONT font_ = nullptr;       // DEFAULT_CHARSET
-  HFONT font_ansi_ = nullptr;  // ANSI_CHARSET
-  HBRUSH ground_ = nullptr;
-  HBRUSH panel_ground_ = nullptr;
-  HBITMAP logo_source_ = nullptr;
-  HBITMAP logo_ = nullptr;
+  // What the child windows draw with; the destructor destroys the window before these go.
+  win::UniqueFont font_;       // DEFAULT_CHARSET
+  win::UniqueFont font_ansi_;  // ANSI_CHARSET
+  win::UniqueBrush ground_;
+  win::UniqueBrush panel_ground_;
+  win::UniqueBitmap logo_source_;
+  win::UniqueBitmap logo_;  // the one the picture control was given last
 };
 
 }  // namespace quorvil

@@ -18,6 +18,7 @@
 #include "host/arg.h"
 #include "host/dispatch_win.h"
 #include "host/editor_ref.h"
+#include "win/com_owners.h"
 
 namespace quorvil::host {
 namespace {
@@ -41,12 +42,9 @@ struct SeenCall {
 };
 
 std::wstring ValueText(VARIANT& v) {
-  VARIANT text;
-  VariantInit(&text);
-  if (FAILED(VariantChangeType(&text, &v, 0, VT_BSTR))) return L"?";
-  std::wstring out(V_BSTR(&text), SysStringLen(V_BSTR(&text)));
-  TakeVariant(text);  // clears it
-  return out;
+  win::ScopedVariant text;
+  if (FAILED(VariantChangeType(text.Receive(), &v, 0, VT_BSTR))) return L"?";
+  return std::wstring(V_BSTR(&text.get()), SysStringLen(V_BSTR(&text.get())));
 }
 
 class FakeObject final : public IDispatch {
@@ -251,6 +249,38 @@ TEST_F(DispatchTest, OnlyComObjectsCanBeArguments) {
   } catch (const EditorError& e) {
     EXPECT_EQ(e.fault(), Fault::kTypeMismatch);
   }
+}
+
+TEST_F(DispatchTest, ArgumentsMadeBeforeARefusedOneAreReleased) {
+  ComPtr<FakeObject> other;
+  *other.ReleaseAndGetAddressOf() = new FakeObject();
+  DispatchPtr wrapped = ComDispatch::Adopt(ComPtr<IDispatch>(other.Get()).Detach());
+  // The first argument's slot holds a reference of its own by the time the second is refused.
+  EXPECT_THROW(Call(4, InvokeKind::kMethod,
+                    {Arg::Value(Variant::Object(wrapped)),
+                     Arg::Value(Variant::Object(DispatchPtr::Adopt(new LocalObject())))}),
+               EditorError);
+  EXPECT_TRUE(fake_->calls.empty());
+  EXPECT_EQ(other->count(), 2u);  // ours and the wrapper's
+}
+
+TEST_F(DispatchTest, AnAnswerLeftByAFailingCallIsReleased) {
+  ComPtr<FakeObject> child;
+  *child.ReleaseAndGetAddressOf() = new FakeObject();
+  fake_->behaviour = [&child](DISPPARAMS*, VARIANT* result, EXCEPINFO* info) {
+    V_VT(result) = VT_DISPATCH;
+    V_DISPATCH(result) = ComPtr<IDispatch>(child.Get()).Detach();
+    info->bstrDescription = SysAllocString(L"not read: the failure is not DISP_E_EXCEPTION");
+    return E_FAIL;
+  };
+  try {
+    Call(4, InvokeKind::kMethodOrGet);
+    FAIL() << "a failing call returned";
+  } catch (const EditorError& e) {
+    EXPECT_EQ(e.fault(), Fault::kOther);
+    EXPECT_EQ(std::string(e.what()).find("not read"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(child->count(), 1u);
 }
 
 TEST_F(DispatchTest, KindsOfCallBecomeTheirFlags) {

@@ -47,6 +47,7 @@
 
 #include "quorvil_version.h"
 #include "resource_ids.h"
+#include "win/unique_handle.h"
 #include "window/controls.h"
 #include "window/settings.h"
 
@@ -174,10 +175,8 @@ std::string RectText(const RECT& r) {
 }
 
 UINT DriverDpi() {
-  const HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return static_cast<UINT>(dpi);
+  const quorvil::win::UniqueWindowDc screen = quorvil::win::GetClientDc(nullptr);
+  return static_cast<UINT>(GetDeviceCaps(screen.get(), LOGPIXELSY));
 }
 
 int Scaled(int v, UINT dpi) { return MulDiv(v, static_cast<int>(dpi), kWindow.layout_dpi); }
@@ -265,12 +264,14 @@ int RunWatch(const std::wstring& exe, DWORD timeout_ms) {
     Print("error: cannot start " + Utf8(path) + ": " + std::to_string(GetLastError()));
     return 1;
   }
+  const quorvil::win::UniqueKernelHandle process_handle(process.hProcess);
+  const quorvil::win::UniqueKernelHandle thread_handle(process.hThread);
   std::map<HWND, Seen> seen;
   g_seen = &seen;
   g_watched_pid = process.dwProcessId;
   // Catches windows shown and hidden between two polls; polling covers a hook that misses.
-  const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_SHOW, nullptr, &OnShow,
-                                             process.dwProcessId, 0, WINEVENT_OUTOFCONTEXT);
+  quorvil::win::UniqueWinEventHook hook(SetWinEventHook(
+      EVENT_OBJECT_SHOW, EVENT_OBJECT_SHOW, nullptr, &OnShow, process.dwProcessId, 0, WINEVENT_OUTOFCONTEXT));
   Print("started: " + std::to_string(process.dwProcessId));
   const ULONGLONG end = GetTickCount64() + timeout_ms;
   bool ended = false;
@@ -281,7 +282,7 @@ int RunWatch(const std::wstring& exe, DWORD timeout_ms) {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
   }
-  if (hook != nullptr) UnhookWinEvent(hook);
+  hook.Reset();
   int shown = 0;
   for (const auto& [hwnd, window] : seen) {
     if (window.visible) ++shown;
@@ -297,8 +298,6 @@ int RunWatch(const std::wstring& exe, DWORD timeout_ms) {
   DWORD code = 0;
   GetExitCodeProcess(process.hProcess, &code);
   Print("exit: " + std::to_string(code));
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
   return 0;
 }
 
@@ -450,8 +449,8 @@ class ScreenShot {
   ScreenShot(const RECT& area)
       : area_(area), width_(area.right - area.left), height_(area.bottom - area.top) {
     pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
-    const HDC screen = GetDC(nullptr);
-    const HDC memory = CreateCompatibleDC(screen);
+    const quorvil::win::UniqueWindowDc screen = quorvil::win::GetClientDc(nullptr);
+    const quorvil::win::UniqueMemoryDc memory(CreateCompatibleDC(screen.get()));
     BITMAPINFO format{};
     format.bmiHeader.biSize = sizeof format.bmiHeader;
     format.bmiHeader.biWidth = width_;
@@ -459,18 +458,15 @@ class ScreenShot {
     format.bmiHeader.biPlanes = 1;
     format.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    const HBITMAP bitmap = CreateDIBSection(screen, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width_, height_, screen, area.left, area.top, SRCCOPY);
+    const quorvil::win::UniqueBitmap bitmap(
+        CreateDIBSection(screen.get(), &format, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const quorvil::win::UniqueSelection selected = quorvil::win::SelectInto(memory.get(), bitmap.get());
+    BitBlt(memory.get(), 0, 0, width_, height_, screen.get(), area.left, area.top, SRCCOPY);
     GdiFlush();
     const auto* quads = static_cast<const RGBQUAD*>(bits);
     for (std::size_t i = 0; i < pixels_.size(); ++i) {
       pixels_[i] = RGB(quads[i].rgbRed, quads[i].rgbGreen, quads[i].rgbBlue);
     }
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
   }
   // x and y relative to the area.
   COLORREF At(int x, int y) const {
@@ -495,14 +491,14 @@ std::string ColourText(COLORREF c) {
 // The logo as the program's resources hold it, read from the exe without running it.
 std::vector<COLORREF> LogoFromExe(const std::wstring& exe, int& width, int& height) {
   std::vector<COLORREF> pixels;
-  const HMODULE module = LoadLibraryExW(WindowsPath(exe).c_str(), nullptr,
-                                        LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-  if (module == nullptr) return pixels;
-  const auto bitmap = static_cast<HBITMAP>(
-      LoadImageW(module, MAKEINTRESOURCEW(IDB_LOGO), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-  if (bitmap != nullptr) {
+  const quorvil::win::UniqueModule module(LoadLibraryExW(
+      WindowsPath(exe).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+  if (!module) return pixels;
+  const quorvil::win::UniqueBitmap bitmap(static_cast<HBITMAP>(
+      LoadImageW(module.get(), MAKEINTRESOURCEW(IDB_LOGO), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+  if (bitmap) {
     BITMAP info{};
-    GetObjectW(bitmap, sizeof info, &info);
+    GetObjectW(bitmap.get(), sizeof info, &info);
     width = info.bmWidth;
     height = info.bmHeight;
     BITMAPINFO format{};
@@ -512,13 +508,11 @@ std::vector<COLORREF> LogoFromExe(const std::wstring& exe, int& width, int& heig
     format.bmiHeader.biPlanes = 1;
     format.bmiHeader.biBitCount = 32;
     std::vector<RGBQUAD> quads(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    const HDC screen = GetDC(nullptr);
-    GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), quads.data(), &format, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
+    const quorvil::win::UniqueWindowDc screen = quorvil::win::GetClientDc(nullptr);
+    GetDIBits(screen.get(), bitmap.get(), 0, static_cast<UINT>(height), quads.data(), &format,
+              DIB_RGB_COLORS);
     for (const RGBQUAD& q : quads) pixels.push_back(RGB(q.rgbRed, q.rgbGreen, q.rgbBlue));
-    DeleteObject(bitmap);
   }
-  FreeLibrary(module);
   return pixels;
 }
 
@@ -532,20 +526,20 @@ struct IconEntry {
 // The first image of the program's icon, as its group resource describes it.
 IconEntry IconFromExe(const std::wstring& exe) {
   IconEntry entry;
-  const HMODULE module = LoadLibraryExW(WindowsPath(exe).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  if (module == nullptr) return entry;
-  const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(IDI_QUORVIL), RT_GROUP_ICON);
-  const HGLOBAL loaded = found != nullptr ? LoadResource(module, found) : nullptr;
+  const quorvil::win::UniqueModule module(
+      LoadLibraryExW(WindowsPath(exe).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+  if (!module) return entry;
+  const HRSRC found = FindResourceW(module.get(), MAKEINTRESOURCEW(IDI_QUORVIL), RT_GROUP_ICON);
+  const HGLOBAL loaded = found != nullptr ? LoadResource(module.get(), found) : nullptr;
   const auto* bytes = loaded != nullptr ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
   // GRPICONDIR: reserved, type, count (3 WORDs), then 14-byte entries.
-  if (bytes != nullptr && SizeofResource(module, found) >= 6 + 14 && bytes[4] >= 1) {
+  if (bytes != nullptr && SizeofResource(module.get(), found) >= 6 + 14 && bytes[4] >= 1) {
     const BYTE* first = bytes + 6;
     entry.width = first[0] == 0 ? 256 : first[0];
     entry.height = first[1] == 0 ? 256 : first[1];
     entry.colours = first[2];
     entry.bits = first[6] | (first[7] << 8);
   }
-  FreeLibrary(module);
   return entry;
 }
 
@@ -782,14 +776,14 @@ int CheckExe(const std::wstring& exe) {
   }
 
   std::string manifest;
-  const HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  if (module != nullptr) {
-    const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(1), RT_MANIFEST);
-    const HGLOBAL loaded = found != nullptr ? LoadResource(module, found) : nullptr;
+  if (const quorvil::win::UniqueModule module(
+          LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+      module) {
+    const HRSRC found = FindResourceW(module.get(), MAKEINTRESOURCEW(1), RT_MANIFEST);
+    const HGLOBAL loaded = found != nullptr ? LoadResource(module.get(), found) : nullptr;
     if (loaded != nullptr) {
-      manifest.assign(static_cast<const char*>(LockResource(loaded)), SizeofResource(module, found));
+      manifest.assign(static_cast<const char*>(LockResource(loaded)), SizeofResource(module.get(), found));
     }
-    FreeLibrary(module);
   }
   checks.Expect(!manifest.empty(), "manifest present");
   for (const char* wanted :

@@ -10,15 +10,21 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <span>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gtest/gtest.h"
 #include "host/dispatch_win.h"
 #include "standin/server_win.h"
+#include "win/com_owners.h"
 
 namespace quorvil::standin {
 namespace {
@@ -87,30 +93,18 @@ VARIANT RefBstr(BSTR* target) {
   return out;
 }
 
-// What one Invoke gave back.
+// What one Invoke (or lookup) gave back.
 struct Outcome {
   HRESULT hr = E_FAIL;
-  VARIANT result;
-  EXCEPINFO info{};
+  win::ScopedVariant result;
+  win::ScopedExcepInfo info;
   UINT bad_argument = 12345;
-  Outcome() { VariantInit(&result); }
-  Outcome(const Outcome&) = delete;
-  Outcome& operator=(const Outcome&) = delete;
-  Outcome(Outcome&& other) noexcept
-      : hr(other.hr), result(other.result), info(other.info), bad_argument(other.bad_argument) {
-    VariantInit(&other.result);
-    other.info = EXCEPINFO{};
-  }
-  ~Outcome() {
-    VariantClear(&result);
-    SysFreeString(info.bstrSource);
-    SysFreeString(info.bstrDescription);
-    SysFreeString(info.bstrHelpFile);
-  }
   std::string description() const {
-    return info.bstrDescription != nullptr ? host::ToUtf8(info.bstrDescription) : "";
+    return info.get().bstrDescription != nullptr ? host::ToUtf8(info.get().bstrDescription) : "";
   }
-  std::string source() const { return info.bstrSource != nullptr ? host::ToUtf8(info.bstrSource) : ""; }
+  std::string source() const {
+    return info.get().bstrSource != nullptr ? host::ToUtf8(info.get().bstrSource) : "";
+  }
 };
 
 DISPID IdOf(IDispatch* object, const wchar_t* name) {
@@ -121,31 +115,82 @@ DISPID IdOf(IDispatch* object, const wchar_t* name) {
   return id;
 }
 
-// Calls `name` with `args` in the caller's order (first argument first), as automation clients pass
-// them: reversed in rgvarg, a put's value named DISPID_PROPERTYPUT.
-Outcome Call(IDispatch* object, const wchar_t* name, WORD flags, std::vector<VARIANT> args) {
-  std::vector<VARIANT> slots(args.rbegin(), args.rend());
+// Looks one name up; the outcome's HRESULT is the lookup's.
+Outcome Lookup(IDispatch* object, const wchar_t* name) {
+  std::wstring text = name;
+  LPOLESTR names[] = {text.data()};
+  DISPID id = 0;
+  Outcome out;
+  out.hr = object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+  return out;
+}
+
+// Invokes `id` with `args` in the caller's order (first argument first), as automation clients pass
+// them: reversed in rgvarg, a put's value named DISPID_PROPERTYPUT. The VARIANTs in `args` pass to the
+// call, which clears them after (by-reference ones leave their targets alone).
+Outcome InvokeId(IDispatch* object, DISPID id, WORD flags, std::vector<VARIANT> args) {
+  win::VariantArray slots(args.size());
+  for (std::size_t i = 0; i < args.size(); ++i) slots[args.size() - 1 - i] = args[i];
   DISPID put_id = DISPID_PROPERTYPUT;
   DISPPARAMS params{};
-  params.rgvarg = slots.empty() ? nullptr : slots.data();
+  params.rgvarg = slots.data();
   params.cArgs = static_cast<UINT>(slots.size());
   if (flags == DISPATCH_PROPERTYPUT) {
     params.rgdispidNamedArgs = &put_id;
     params.cNamedArgs = 1;
   }
   Outcome out;
-  out.hr =
-      object->Invoke(IdOf(object, name), IID_NULL, LOCALE_USER_DEFAULT, flags, &params,
-                     flags == DISPATCH_PROPERTYPUT ? nullptr : &out.result, &out.info, &out.bad_argument);
-  for (VARIANT& v : args) VariantClear(&v);  // by-reference slots leave their targets alone
+  out.hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params,
+                          flags == DISPATCH_PROPERTYPUT ? nullptr : out.result.Receive(), out.info.Receive(),
+                          &out.bad_argument);
   return out;
 }
 
+// Looks `name` up and invokes it.
+Outcome Call(IDispatch* object, const wchar_t* name, WORD flags, std::vector<VARIANT> args) {
+  return InvokeId(object, IdOf(object, name), flags, std::move(args));
+}
+
 ComPtr<IDispatch> ObjectOf(Outcome& outcome) {
-  EXPECT_EQ(VT_DISPATCH, V_VT(&outcome.result));
+  const VARIANT& result = outcome.result.get();
+  EXPECT_EQ(VT_DISPATCH, V_VT(&result));
   ComPtr<IDispatch> object;
-  if (V_VT(&outcome.result) == VT_DISPATCH) object = V_DISPATCH(&outcome.result);
+  if (V_VT(&result) == VT_DISPATCH) object = V_DISPATCH(&result);
   return object;
+}
+
+// An object served like the stand-in's own whose every lookup and call throws, as the stand-in would
+// if it ran out of memory or had a fault of its own.
+class Thrower final : public host::Dispatch {
+ public:
+  void AddRef() override { ++count_; }
+  void Release() override { --count_; }
+  host::DispId GetIDsOfNames(std::string_view /*name*/) override { Throw(); }
+  host::Variant Invoke(host::DispId /*id*/, host::InvokeKind /*kind*/,
+                       std::span<host::Arg> /*args*/) override {
+    Throw();
+  }
+  int count() const { return count_; }
+  bool out_of_memory = false;
+
+ private:
+  [[noreturn]] void Throw() const {
+    if (out_of_memory) throw std::bad_alloc();
+    throw std::logic_error("the stand-in lost track of sector 7");
+  }
+  int count_ = 0;
+};
+
+Thrower g_thrower;  // outlives every server of the tests, which keep a wrapper for it
+
+// The thrower, as the answer of the application's next Level call.
+ComPtr<IDispatch> ServeThrower(ComServer& server, IDispatch* app, bool out_of_memory) {
+  g_thrower.out_of_memory = out_of_memory;
+  server.editor().OverrideAnswer("app", "Level", host::Variant::Object(host::DispatchPtr::Share(&g_thrower)),
+                                 1);
+  Outcome level = Call(app, L"Level", DISPATCH_METHOD, {});
+  EXPECT_EQ(S_OK, level.hr);
+  return ObjectOf(level);
 }
 
 std::wstring TempFile(const wchar_t* name) {
@@ -257,8 +302,8 @@ TEST_F(ServerTest, PutsAPropertyWithItsNamedValue) {
   EXPECT_EQ(3, State()["map_mode"]);
   Outcome got = Call(app_.Get(), L"MapMode", DISPATCH_PROPERTYGET, {});
   ASSERT_EQ(S_OK, got.hr);
-  EXPECT_EQ(VT_I4, V_VT(&got.result));
-  EXPECT_EQ(3, V_I4(&got.result));
+  EXPECT_EQ(VT_I4, V_VT(&got.result.get()));
+  EXPECT_EQ(3, V_I4(&got.result.get()));
 }
 
 TEST_F(ServerTest, RefusesNamedArgumentsOtherThanAPutsValue) {
@@ -272,58 +317,134 @@ TEST_F(ServerTest, RefusesNamedArgumentsOtherThanAPutsValue) {
                                                   &params, nullptr, nullptr, nullptr));
 }
 
+// What a refused call may point at: a refusal writes through none of it.
+struct Targets {
+  LONG a = 0;
+  LONG b = 0;
+  BSTR text = SysAllocString(L"x");
+  Targets() = default;
+  Targets(const Targets&) = delete;
+  Targets& operator=(const Targets&) = delete;
+  ~Targets() { SysFreeString(text); }
+};
+
 struct RefusalCase {
   const char* what;
-  const wchar_t* name;
-  WORD flags;
-  int arguments;  // which argument list below
+  std::function<Outcome(ComServer& server, IDispatch* app, Targets& targets)> call;
   HRESULT hr;
-  UINT bad_argument;  // rgvarg index of the refused argument; 12345: not set
+  UINT bad_argument;        // rgvarg index of the refused argument; 12345: not set
+  const char* description;  // in EXCEPINFO; nullptr: none
+  int log_lines;            // what the refused call adds to the log
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.what; }
 
 class RefusalTest : public ServerTest, public ::testing::WithParamInterface<RefusalCase> {};
 
-TEST_P(RefusalTest, AnswersTheHresultOfTheStandinsRefusal) {
+// Every kind of refusal answers the HRESULT that says why; only DISP_E_EXCEPTION describes itself.
+TEST_P(RefusalTest, AnswersTheHresultThatSaysWhy) {
   const RefusalCase& c = GetParam();
-  LONG a = 0, b = 0;
-  BSTR text = SysAllocString(L"x");
-  std::vector<VARIANT> args;
-  switch (c.arguments) {
-    case 0:
-      break;
-    case 1:  // a double where a 32-bit integer by value is wanted
-      args = {R8(1.0)};
-      break;
-    case 2:  // GetCurSF's second argument by value
-      args = {RefI4(&a), I4(0)};
-      break;
-    case 3:  // GetCurSF's first argument a reference to a string: nothing the stand-in takes
-      args = {RefBstr(&text), RefI4(&b)};
-      break;
+  Targets targets;
+  const std::size_t lines_before = LogLines().size();
+  const Outcome out = c.call(server_, app_.Get(), targets);
+  EXPECT_EQ(c.hr, out.hr);
+  EXPECT_EQ(c.bad_argument, out.bad_argument);
+  if (c.description == nullptr) {
+    EXPECT_EQ(nullptr, out.info.get().bstrDescription);
+  } else {
+    EXPECT_EQ(c.description, out.description());
+    EXPECT_EQ("JED.App", out.source());
   }
-  const std::size_t calls_before = LogLines().size();
-  Outcome out = Call(app_.Get(), c.name, c.flags, std::move(args));
-  EXPECT_EQ(c.hr, out.hr) << c.what;
-  EXPECT_EQ(c.bad_argument, out.bad_argument) << c.what;
-  EXPECT_EQ(nullptr, out.info.bstrDescription) << c.what;
-  EXPECT_EQ(0, a);
-  EXPECT_EQ(0, b);
-  SysFreeString(text);
-  // The stand-in saw and logged every refusal but the one its arguments cannot even be given.
-  EXPECT_EQ(calls_before + (c.arguments == 3 ? 1 : 2), LogLines().size()) << c.what;
+  EXPECT_EQ(0, targets.a);
+  EXPECT_EQ(0, targets.b);
+  EXPECT_EQ(lines_before + static_cast<std::size_t>(c.log_lines), LogLines().size());
+  EXPECT_EQ(0, g_thrower.count());
 }
 
+// The stand-in logs every call it sees: a lookup and an invoke, or the invoke alone for a DISPID called
+// without one, and neither when the arguments cannot even be given to it. The thrower's own calls are
+// not the stand-in's; the Level call that hands it out is, with its release.
 INSTANTIATE_TEST_SUITE_P(
     Refusals, RefusalTest,
     ::testing::Values(
-        RefusalCase{"a double by value", L"NMultiSelected", DISPATCH_METHOD, 1, DISP_E_TYPEMISMATCH, 0},
-        RefusalCase{"an integer by value for a reference", L"GetCurSF", DISPATCH_METHOD, 2,
-                    DISP_E_TYPEMISMATCH, 0},
-        RefusalCase{"a reference to a string", L"GetCurSF", DISPATCH_METHOD, 3, DISP_E_TYPEMISMATCH, 1},
-        RefusalCase{"no arguments", L"NMultiSelected", DISPATCH_METHOD, 0, DISP_E_BADPARAMCOUNT, 12345},
-        RefusalCase{"a put of a method", L"Version", DISPATCH_PROPERTYPUT, 1, DISP_E_MEMBERNOTFOUND, 12345}));
+        RefusalCase{"an unknown name",
+                    [](ComServer&, IDispatch* app, Targets&) { return Lookup(app, L"Nope"); },
+                    DISP_E_UNKNOWNNAME, 12345, nullptr, 1},
+        RefusalCase{"a double by value",
+                    [](ComServer&, IDispatch* app, Targets&) {
+                      return Call(app, L"NMultiSelected", DISPATCH_METHOD, {R8(1.0)});
+                    },
+                    DISP_E_TYPEMISMATCH, 0, nullptr, 2},
+        RefusalCase{"an integer by value for a reference",
+                    [](ComServer&, IDispatch* app, Targets& targets) {
+                      return Call(app, L"GetCurSF", DISPATCH_METHOD, {RefI4(&targets.a), I4(0)});
+                    },
+                    DISP_E_TYPEMISMATCH, 0, nullptr, 2},
+        RefusalCase{
+            "a reference to a string",
+            [](ComServer&, IDispatch* app, Targets& targets) {
+              return Call(app, L"GetCurSF", DISPATCH_METHOD, {RefBstr(&targets.text), RefI4(&targets.b)});
+            },
+            DISP_E_TYPEMISMATCH, 1, nullptr, 1},
+        RefusalCase{"no arguments",
+                    [](ComServer&, IDispatch* app, Targets&) {
+                      return Call(app, L"NMultiSelected", DISPATCH_METHOD, {});
+                    },
+                    DISP_E_BADPARAMCOUNT, 12345, nullptr, 2},
+        RefusalCase{"a put of a method",
+                    [](ComServer&, IDispatch* app, Targets&) {
+                      return Call(app, L"Version", DISPATCH_PROPERTYPUT, {I4(1)});
+                    },
+                    DISP_E_MEMBERNOTFOUND, 12345, nullptr, 2},
+        RefusalCase{
+            "an unknown DISPID",
+            [](ComServer&, IDispatch* app, Targets&) { return InvokeId(app, 99, DISPATCH_METHOD, {}); },
+            DISP_E_MEMBERNOTFOUND, 12345, nullptr, 1},
+        RefusalCase{"a selection index that does not exist",
+                    [](ComServer&, IDispatch* app, Targets& targets) {
+                      return Call(app, L"GetSelectedSF", DISPATCH_METHOD,
+                                  {I4(5), RefI4(&targets.a), RefI4(&targets.b)});
+                    },
+                    DISP_E_EXCEPTION, 12345, "Selection index 5 does not exist (1 surfaces are selected)", 2},
+        RefusalCase{"the editor's own failure",
+                    [](ComServer& server, IDispatch* app, Targets& targets) {
+                      server.editor().FailAtInvoke(1, host::Fault::kException, "the level is locked");
+                      return Call(app, L"GetCurSF", DISPATCH_METHOD, {RefI4(&targets.a), RefI4(&targets.b)});
+                    },
+                    DISP_E_EXCEPTION, 12345, "the level is locked", 2},
+        RefusalCase{"a lookup in an editor that has gone away",
+                    [](ComServer& server, IDispatch* app, Targets&) {
+                      server.editor().GoAway();
+                      return Lookup(app, L"Version");
+                    },
+                    RPC_E_DISCONNECTED, 12345, nullptr, 1},
+        RefusalCase{"a call into an editor that has gone away",
+                    [](ComServer& server, IDispatch* app, Targets&) {
+                      const DISPID version = IdOf(app, L"Version");
+                      server.editor().GoAway();
+                      return InvokeId(app, version, DISPATCH_METHOD, {});
+                    },
+                    RPC_E_DISCONNECTED, 12345, nullptr, 2},
+        RefusalCase{"memory running out in a lookup",
+                    [](ComServer& server, IDispatch* app, Targets&) {
+                      return Lookup(ServeThrower(server, app, true).Get(), L"Version");
+                    },
+                    E_OUTOFMEMORY, 12345, nullptr, 3},
+        RefusalCase{"a fault of the stand-in in a lookup",
+                    [](ComServer& server, IDispatch* app, Targets&) {
+                      return Lookup(ServeThrower(server, app, false).Get(), L"Version");
+                    },
+                    E_UNEXPECTED, 12345, nullptr, 3},
+        RefusalCase{"memory running out in a call",
+                    [](ComServer& server, IDispatch* app, Targets&) {
+                      return InvokeId(ServeThrower(server, app, true).Get(), 1, DISPATCH_METHOD, {});
+                    },
+                    E_OUTOFMEMORY, 12345, nullptr, 3},
+        RefusalCase{"a fault of the stand-in in a call",
+                    [](ComServer& server, IDispatch* app, Targets&) {
+                      return InvokeId(ServeThrower(server, app, false).Get(), 1, DISPATCH_METHOD, {});
+                    },
+                    DISP_E_EXCEPTION, 12345, "the stand-in lost track of sector 7", 3}));
 
 TEST_F(ServerTest, ReportsTheEditorsOwnFailuresWithTheirText) {
   LONG sc = 0, sf = 0;
@@ -331,8 +452,8 @@ TEST_F(ServerTest, ReportsTheEditorsOwnFailuresWithTheirText) {
   EXPECT_EQ(DISP_E_EXCEPTION, out.hr);
   EXPECT_EQ("JED.App", out.source());
   EXPECT_EQ("Selection index 5 does not exist (1 surfaces are selected)", out.description());
-  EXPECT_EQ(E_FAIL, out.info.scode);
-  EXPECT_EQ(0, out.info.wCode);
+  EXPECT_EQ(E_FAIL, out.info.get().scode);
+  EXPECT_EQ(0, out.info.get().wCode);
 
   DISPPARAMS none{};
   VARIANT result;
@@ -355,9 +476,9 @@ TEST_F(ServerTest, CountsOneReferencePerObjectHeld) {
   Outcome first = Call(app_.Get(), L"Level", DISPATCH_METHOD, {});
   Outcome second = Call(app_.Get(), L"Level", DISPATCH_METHOD, {});
   EXPECT_EQ(3, server_.editor().LiveReferences());
-  VariantClear(&first.result);
+  first.result.Reset();
   EXPECT_EQ(2, server_.editor().LiveReferences());
-  VariantClear(&second.result);
+  second.result.Reset();
   identity.Reset();
   EXPECT_EQ(1, server_.editor().LiveReferences());
 
