@@ -14,10 +14,12 @@
 #include <utility>
 #include <vector>
 
+#include "gmock/gmock.h"
 #include "gtest/gtest.h"
 #include "host/arg.h"
 #include "host/dispatch_win.h"
 #include "host/editor_ref.h"
+#include "support/editor_error_matchers.h"
 #include "win/com_owners.h"
 
 namespace quorvil::host {
@@ -171,13 +173,9 @@ class DispatchTest : public ::testing::Test {
 TEST_F(DispatchTest, ResolvesNamesInTheThreadLocale) {
   EXPECT_EQ(object_->GetIDsOfNames("GetCurSF"), 2);
   EXPECT_EQ(fake_->names_lcid, GetThreadLocale());
-  try {
-    object_->GetIDsOfNames("NoSuchOperation");
-    FAIL() << "an unknown name resolved";
-  } catch (const EditorError& e) {
-    EXPECT_EQ(e.fault(), Fault::kUnknownName);
-    EXPECT_EQ(e.hresult(), static_cast<std::int32_t>(DISP_E_UNKNOWNNAME));
-  }
+  EXPECT_THAT([&] { object_->GetIDsOfNames("NoSuchOperation"); },
+              quorvil::testing::RaisesEditorError(
+                  Fault::kUnknownName, static_cast<std::int32_t>(DISP_E_UNKNOWNNAME), ::testing::_));
 }
 
 TEST_F(DispatchTest, PassesArgumentsLastFirstWithTheirTypes) {
@@ -243,12 +241,11 @@ TEST_F(DispatchTest, OnlyComObjectsCanBeArguments) {
   EXPECT_EQ(fake_->calls[0].args[0].type, VT_DISPATCH);
   EXPECT_EQ(other->count(), 2u);  // ours and the wrapper's; the call's own one is gone
 
-  try {
-    Call(4, InvokeKind::kMethod, {Arg::Value(Variant::Object(DispatchPtr::Adopt(new LocalObject())))});
-    FAIL() << "a local object was handed to COM";
-  } catch (const EditorError& e) {
-    EXPECT_EQ(e.fault(), Fault::kTypeMismatch);
-  }
+  EXPECT_THAT(
+      [&] {
+        Call(4, InvokeKind::kMethod, {Arg::Value(Variant::Object(DispatchPtr::Adopt(new LocalObject())))});
+      },
+      quorvil::testing::RaisesEditorError(Fault::kTypeMismatch, ::testing::_));
 }
 
 TEST_F(DispatchTest, ArgumentsMadeBeforeARefusedOneAreReleased) {
@@ -273,13 +270,9 @@ TEST_F(DispatchTest, AnAnswerLeftByAFailingCallIsReleased) {
     info->bstrDescription = SysAllocString(L"not read: the failure is not DISP_E_EXCEPTION");
     return E_FAIL;
   };
-  try {
-    Call(4, InvokeKind::kMethodOrGet);
-    FAIL() << "a failing call returned";
-  } catch (const EditorError& e) {
-    EXPECT_EQ(e.fault(), Fault::kOther);
-    EXPECT_EQ(std::string(e.what()).find("not read"), std::string::npos) << e.what();
-  }
+  EXPECT_THAT(
+      [&] { Call(4, InvokeKind::kMethodOrGet); },
+      quorvil::testing::RaisesEditorError(Fault::kOther, ::testing::Not(::testing::HasSubstr("not read"))));
   EXPECT_EQ(child->count(), 1u);
 }
 
@@ -516,12 +509,8 @@ TEST_F(DispatchTest, AnswersOfOtherKindsAreRefused) {
       make(*result);
       return S_OK;
     };
-    try {
-      Call(4, InvokeKind::kMethodOrGet);
-      ADD_FAILURE() << "an unreadable answer was accepted";
-    } catch (const EditorError& e) {
-      EXPECT_EQ(e.fault(), Fault::kBadAnswer);
-    }
+    EXPECT_THAT([&] { Call(4, InvokeKind::kMethodOrGet); },
+                quorvil::testing::RaisesEditorError(Fault::kBadAnswer, ::testing::_));
   }
 }
 
@@ -616,16 +605,11 @@ const FailureCase kFailures[] = {
 TEST_P(FailureTest, MapsToItsFault) {
   const FailureCase& c = GetParam();
   fake_->behaviour = [&c](DISPPARAMS*, VARIANT*, EXCEPINFO*) { return c.hr; };
-  try {
-    Call(4, InvokeKind::kMethod);
-    FAIL() << "a failing call returned";
-  } catch (const EditorError& e) {
-    EXPECT_EQ(e.fault(), c.fault);
-    EXPECT_EQ(e.hresult(), static_cast<std::int32_t>(c.hr));
-    char code[16];
-    std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(c.hr));
-    EXPECT_NE(std::string(e.what()).find(code), std::string::npos) << e.what();
-  }
+  char code[16];
+  std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(c.hr));
+  EXPECT_THAT([&] { Call(4, InvokeKind::kMethod); },
+              quorvil::testing::RaisesEditorError(c.fault, static_cast<std::int32_t>(c.hr),
+                                                  ::testing::HasSubstr(code)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, FailureTest, ::testing::ValuesIn(kFailures),
@@ -638,13 +622,8 @@ TEST_F(DispatchTest, TheEditorsOwnFailureIsItsDescription) {
     info->scode = E_FAIL;
     return DISP_E_EXCEPTION;
   };
-  try {
-    Call(4, InvokeKind::kMethod);
-    FAIL() << "a failing call returned";
-  } catch (const EditorError& e) {
-    EXPECT_EQ(e.fault(), Fault::kException);
-    EXPECT_STREQ(e.what(), "Sector 3 is not convex");
-  }
+  EXPECT_THAT([&] { Call(4, InvokeKind::kMethod); },
+              quorvil::testing::RaisesEditorError(Fault::kException, "Sector 3 is not convex"));
 }
 
 bool g_filled_in = false;
@@ -662,15 +641,10 @@ TEST_F(DispatchTest, ADeferredDescriptionIsFilledInFirst) {
     return DISP_E_EXCEPTION;
   };
   EditorRef ref(object_);
-  try {
-    ref.Call("Answer", InvokeKind::kMethod);
-    FAIL() << "a failing call returned";
-  } catch (const EditorError& e) {
-    EXPECT_TRUE(g_filled_in);
-    EXPECT_EQ(e.fault(), Fault::kException);
-    // The reference's layer names the operation in front of the editor's text.
-    EXPECT_STREQ(e.what(), "Answer: Filled in later");
-  }
+  // The reference's layer names the operation in front of the editor's text.
+  EXPECT_THAT([&] { ref.Call("Answer", InvokeKind::kMethod); },
+              quorvil::testing::RaisesEditorError(Fault::kException, "Answer: Filled in later"));
+  EXPECT_TRUE(g_filled_in);
 }
 
 TEST(CreateDispatchFromProgIdTest, AnUnregisteredProgIdGivesNoObject) {
