@@ -74,10 +74,14 @@ void Win32Platform::SearchProgress(int done) {
 
 StopRequest Win32Platform::PollStop() {
   bool cancel = false;
+  bool quit = false;
   MSG message{};
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
-      PostQuitMessage(static_cast<int>(message.wParam));  // for the message loop, once the handler is done
+      // The program is to end: the message loop ends once the handler is done, so the search ends now,
+      // as for a close.
+      PostQuitMessage(static_cast<int>(message.wParam));
+      quit = true;
       break;
     }
     const bool ours =
@@ -89,7 +93,7 @@ StopRequest Win32Platform::PollStop() {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-  if (close_asked_) return StopRequest::kClose;
+  if (close_asked_ || quit) return StopRequest::kClose;
   return cancel ? StopRequest::kCancel : StopRequest::kNone;
 }
 

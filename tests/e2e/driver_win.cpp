@@ -14,12 +14,21 @@
 //   wait-text <id> <text> <timeout-ms>  waits until control <id> shows <text>
 //   get-check <id>                      checked, unchecked or indeterminate
 //   wait-check <id> <state> <timeout-ms> waits until check box <id> is in that state
-//   get-focus                           the control ID that has the keyboard focus (0: none)
+//   get-focus                           the control ID that has the keyboard focus (0: none), and
+//                                       the caption of the foreground window
 //   is-enabled                          whether the main window accepts input
 //   post-click <id>                     posted left press and release at the control's centre
 //   post-mouseup <id> left|right|middle posted button release at the control's centre
-//   post-key <id> space|return|tab      posted key press and release to the control
+//   post-key <id>|focus <key>           posted key press and release to the control, or to the one
+//                                       with the keyboard focus (the main window when none has it);
+//                                       <key>: space, return, tab or escape
+//   post-key-window <caption> <key>     the same to the focused window of the visible top-level window
+//                                       with that caption (itself when none of it has the focus)
+//   post-alt-key <id>|focus f4          posted system key press and release with Alt held (Alt+F4)
 //   post-close                          posted WM_CLOSE to the main window
+//   post-syscommand close               posted WM_SYSCOMMAND SC_CLOSE to the main window (system menu)
+//   post-quit                           posted WM_QUIT (exit code 0) to the main window's thread
+//   screen-point <id>                   the control's centre in screen coordinates: "point: X Y"
 //   dump-window                         the main window and every child: id, class, text, rect in
 //                                       client coordinates, style bits
 //   check-layout [exe]                  compares the window with the program's control table at the
@@ -804,12 +813,46 @@ int FocusedId(HWND main) {
   return IsChild(main, info.hwndFocus) ? GetDlgCtrlID(info.hwndFocus) : 0;
 }
 
-void PostKey(HWND target, UINT key) {
+// A key press and release as the keyboard would post them; with `alt`, as system keys with Alt held.
+void PostKey(HWND target, UINT key, bool alt = false) {
   const UINT scan = MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
-  const auto down = static_cast<LPARAM>(1 | (scan << 16));
-  const auto up = static_cast<LPARAM>(static_cast<LONG_PTR>(1 | (scan << 16) | (1u << 30) | (1u << 31)));
-  PostMessageW(target, WM_KEYDOWN, key, down);
-  PostMessageW(target, WM_KEYUP, key, up);
+  const LPARAM context = alt ? static_cast<LPARAM>(KF_ALTDOWN) << 16 : 0;
+  const auto down = static_cast<LPARAM>(1 | (scan << 16)) | context;
+  const auto up =
+      static_cast<LPARAM>(static_cast<LONG_PTR>(1 | (scan << 16) | (1u << 30) | (1u << 31))) | context;
+  PostMessageW(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, down);
+  PostMessageW(target, alt ? WM_SYSKEYUP : WM_KEYUP, key, up);
+}
+
+UINT KeyNamed(const std::wstring& key) {
+  return key == L"space"    ? VK_SPACE
+         : key == L"return" ? VK_RETURN
+         : key == L"tab"    ? VK_TAB
+         : key == L"escape" ? VK_ESCAPE
+         : key == L"f4"     ? VK_F4
+                            : 0;
+}
+
+// The window of `top`'s thread that has the keyboard focus when it is `top` or inside it; else `top`.
+HWND FocusedIn(HWND top) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info) && info.hwndFocus != nullptr &&
+      (info.hwndFocus == top || IsChild(top, info.hwndFocus))) {
+    return info.hwndFocus;
+  }
+  return top;
+}
+
+// Control <id> of the main window, or with "focus" the main window's focused window.
+HWND KeyTarget(const std::wstring& which) {
+  if (which == L"focus") return FocusedIn(RequireMain());
+  return RequireControl(ParseInt(which.c_str()));
+}
+
+std::string Described(HWND window) {
+  const int id = GetDlgCtrlID(window);
+  return ClassOf(window) + (GetParent(window) != nullptr ? " id=" + std::to_string(id) : std::string());
 }
 
 int TabWalk() {
@@ -955,7 +998,10 @@ int wmain(int argc, wchar_t** argv) {
     return reached ? 0 : 1;
   }
   if (command == L"get-focus") {
-    Print("focus: " + std::to_string(FocusedId(RequireMain())));
+    const HWND main = RequireMain();
+    Print("focus: " + std::to_string(FocusedId(main)));
+    const HWND foreground = GetForegroundWindow();
+    Print("foreground: " + (foreground != nullptr ? Quoted(TextOf(foreground)) : std::string("(none)")));
     return 0;
   }
   if (command == L"is-enabled") {
@@ -982,17 +1028,54 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (command == L"post-key" && need(2)) {
-    const HWND control = RequireControl(ParseInt(argv[2]));
-    const std::wstring key = arg(3);
-    const UINT vk = key == L"space" ? VK_SPACE : key == L"return" ? VK_RETURN : key == L"tab" ? VK_TAB : 0;
-    if (vk == 0) return Usage();
-    PostKey(control, vk);
-    Print("posted: " + Utf8(key));
+    const UINT vk = KeyNamed(arg(3));
+    if (vk == 0 || vk == VK_F4) return Usage();
+    const HWND target = KeyTarget(arg(2));
+    PostKey(target, vk);
+    Print("posted: " + Utf8(arg(3)) + " to " + Described(target));
+    return 0;
+  }
+  if (command == L"post-key-window" && need(2)) {
+    const UINT vk = KeyNamed(arg(3));
+    if (vk == 0 || vk == VK_F4) return Usage();
+    const HWND top = FindVisible(nullptr, arg(2));
+    if (top == nullptr) {
+      Print("window: none");
+      return 1;
+    }
+    const HWND target = FocusedIn(top);
+    PostKey(target, vk);
+    Print("posted: " + Utf8(arg(3)) + " to " + Described(target));
+    return 0;
+  }
+  if (command == L"post-alt-key" && need(2)) {
+    const UINT vk = KeyNamed(arg(3));
+    if (vk != VK_F4) return Usage();
+    const HWND target = KeyTarget(arg(2));
+    PostKey(target, vk, true);
+    Print("posted: alt+" + Utf8(arg(3)) + " to " + Described(target));
     return 0;
   }
   if (command == L"post-close") {
     PostMessageW(RequireMain(), WM_CLOSE, 0, 0);
     Print("posted: close");
+    return 0;
+  }
+  if (command == L"post-syscommand" && need(1)) {
+    if (arg(2) != L"close") return Usage();
+    PostMessageW(RequireMain(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    Print("posted: SC_CLOSE");
+    return 0;
+  }
+  if (command == L"post-quit") {
+    PostThreadMessageW(GetWindowThreadProcessId(RequireMain(), nullptr), WM_QUIT, 0, 0);
+    Print("posted: quit");
+    return 0;
+  }
+  if (command == L"screen-point" && need(1)) {
+    RECT r{};
+    GetWindowRect(RequireControl(ParseInt(argv[2])), &r);
+    Print("point: " + std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2));
     return 0;
   }
   if (command == L"dump-window") return DumpWindow();

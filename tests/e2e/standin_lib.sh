@@ -71,10 +71,12 @@ standin_wait_state() {
   e2e_expect "stand-in state $1" "$3" "$(standin_state "$1")"
 }
 
-# Waits up to $2 tenths of a second until the log holds a call line matching the grep pattern $1.
+# Waits up to $2 tenths of a second until the log holds a call line matching the grep pattern $1;
+# with $3, one after the first $3 calls. (grep reads to the end: a grep -q that stops at the first
+# match would break the pipe under a long log, and pipefail would take that for no match.)
 standin_wait_call() {
   local tries=0
-  until standin_calls | grep -q -- "$1"; do
+  until standin_calls | tail -n +"$((${3:-0} + 1))" | grep -- "$1" >/dev/null; do
     if [ "$tries" -ge "$2" ]; then
       e2e_fail "no call matching '$1' in the stand-in's log"
       return 0
