@@ -55,3 +55,11 @@ if(EXISTS ${QUORVIL_GTEST_SOURCE}/CMakeLists.txt)
   target_link_libraries(quorvil-dispatch-tests PRIVATE quorvil_com gtest gtest_main quorvil_warnings)
   target_link_options(quorvil-dispatch-tests PRIVATE -static -static-libgcc -static-libstdc++)
 endif()
+
+# The Wine benchmark's client (tests/bench/wine_bench.sh): an ADJOIN press's editor calls made with raw
+# IDispatch, without a window or behind a bare one, to set beside quorvil.exe's.
+add_executable(quorvil-press-client tests/bench/press_client_win.cpp)
+target_include_directories(quorvil-press-client PRIVATE src)
+target_link_libraries(quorvil-press-client PRIVATE ole32 oleaut32 uuid user32 quorvil_warnings)
+target_compile_definitions(quorvil-press-client PRIVATE UNICODE _UNICODE)
+target_link_options(quorvil-press-client PRIVATE -static -static-libgcc -static-libstdc++ -municode)

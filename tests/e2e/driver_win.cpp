@@ -19,6 +19,9 @@
 //   post-click <id>                     posted left press and release at the control's centre
 //   post-mouseup <id> left|right|middle posted button release at the control's centre
 //   post-key <id> space|return|tab      posted key press and release to the control
+//   time-mouseup <id> left|right|middle <caption> <timeout-ms>
+//                                       posted button release, then waits for a message box with that
+//                                       caption: the seconds from the post to the box, then the box
 //   post-close                          posted WM_CLOSE to the main window
 //   dump-window                         the main window and every child: id, class, text, rect in
 //                                       client coordinates, style bits
@@ -154,6 +157,13 @@ HWND RequireControl(int id) {
 }
 
 int ParseInt(const wchar_t* text) { return static_cast<int>(std::wcstol(text, nullptr, 10)); }
+
+UINT ButtonUp(const std::wstring& which) {
+  return which == L"left"     ? WM_LBUTTONUP
+         : which == L"right"  ? WM_RBUTTONUP
+         : which == L"middle" ? WM_MBUTTONUP
+                              : 0;
+}
 
 RECT ClientRectOf(HWND control, HWND parent) {
   RECT rect{};
@@ -978,14 +988,29 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"post-mouseup" && need(2)) {
     const HWND control = RequireControl(ParseInt(argv[2]));
     const std::wstring which = arg(3);
-    const UINT message = which == L"left"     ? WM_LBUTTONUP
-                         : which == L"right"  ? WM_RBUTTONUP
-                         : which == L"middle" ? WM_MBUTTONUP
-                                              : 0;
+    const UINT message = ButtonUp(which);
     if (message == 0) return Usage();
     PostMessageW(control, message, 0, CentreOf(control));
     Print("posted: " + Utf8(which) + " button up");
     return 0;
+  }
+  if (command == L"time-mouseup" && need(4)) {
+    const HWND control = RequireControl(ParseInt(argv[2]));
+    const UINT message = ButtonUp(arg(3));
+    if (message == 0) return Usage();
+    LARGE_INTEGER frequency{}, start{}, end{};
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    PostMessageW(control, message, 0, CentreOf(control));
+    const bool shown = WaitFor(static_cast<DWORD>(ParseInt(argv[5])),
+                               [&] { return FindVisible(L"#32770", arg(4)); }) != nullptr;
+    QueryPerformanceCounter(&end);
+    char seconds[64];
+    std::snprintf(
+        seconds, sizeof seconds, "seconds: %.3f",
+        static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart));
+    if (shown) Print(seconds);
+    return WaitBox(arg(4), 0);
   }
   if (command == L"post-key" && need(2)) {
     const HWND control = RequireControl(ParseInt(argv[2]));
