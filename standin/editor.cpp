@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -145,6 +147,12 @@ std::vector<SurfaceId>& Multiselection(LevelModel& level, std::int32_t which) {
 // An I4 argument by value or by reference, as its rule allows (already checked).
 std::int32_t IntOf(const Arg& a) { return a.by_ref() ? a.int_ref() : a.value().as_i4(); }
 
+// The same position to the last bit (the state file would show no difference).
+bool SameBits(const Vec3& a, const Vec3& b) {
+  return std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.y, &b.y, sizeof a.y) == 0 &&
+         std::memcmp(&a.z, &b.z, sizeof a.z) == 0;
+}
+
 }  // namespace
 
 // One operation of an editor object: its name, DISPID, the calls it accepts and its arguments.
@@ -186,13 +194,17 @@ class StandinObject final : public host::Dispatch {
   StandinObject(const StandinObject&) = delete;
   StandinObject& operator=(const StandinObject&) = delete;
 
-  void AddRef() override { ++count_; }
+  void AddRef() override {
+    ++count_;
+    ++editor_->live_references_;
+  }
   void Release() override {
     if (count_ == 0) {
       editor_->ReleasedTooOften(*this);
       return;
     }
     --count_;
+    --editor_->live_references_;
   }
   DispId GetIDsOfNames(std::string_view name) override { return editor_->Lookup(*this, name); }
   Variant Invoke(DispId id, InvokeKind kind, std::span<Arg> args) override {
@@ -365,6 +377,7 @@ Editor::~Editor() = default;
 
 host::DispatchPtr Editor::CreateApp() {
   objects_.push_back(std::make_unique<StandinObject>(this, kApp, 0, 0));
+  ++live_references_;  // the reference handed over with it
   return host::DispatchPtr::Adopt(objects_.back().get());
 }
 
@@ -383,12 +396,6 @@ std::vector<std::string> Editor::Calls() const {
 void Editor::ClearLog() { log_.clear(); }
 void Editor::KeepLog(bool keep) { keep_log_ = keep; }
 int Editor::invoke_count() const { return invoke_count_; }
-
-int Editor::LiveReferences() const {
-  int sum = 0;
-  for (const auto& o : objects_) sum += o->count();
-  return sum;
-}
 
 std::vector<std::string> Editor::ReferenceProblems() const { return reference_problems_; }
 
@@ -489,6 +496,7 @@ Editor::Override* Editor::FindOverride(const StandinObject& object, const Standi
 
 Variant Editor::NewObject(int kind, std::int32_t sc, std::int32_t sf) {
   objects_.push_back(std::make_unique<StandinObject>(this, kind, sc, sf));
+  ++live_references_;  // the reference handed over with it
   return Variant::Object(host::DispatchPtr::Adopt(objects_.back().get()));
 }
 
@@ -504,12 +512,18 @@ Variant Editor::Perform(const StandinObject& object, const StandinOperation& op,
       return apply ? level_.version : Variant();
     case Code::kClearMultiselection: {
       std::vector<SurfaceId>& list = Multiselection(level_, args[0].value().as_i4());
-      if (apply) list.clear();
+      if (apply && !list.empty()) {
+        list.clear();
+        Changed();
+      }
       return {};
     }
     case Code::kMapMode:
       if (!put) return Variant::I4(level_.map_mode);
-      if (apply) level_.map_mode = args[0].value().as_i4();
+      if (apply && level_.map_mode != args[0].value().as_i4()) {
+        level_.map_mode = args[0].value().as_i4();
+        Changed();
+      }
       return {};
     case Code::kNMultiSelected:
       return count(Multiselection(level_, args[0].value().as_i4()).size());
@@ -536,7 +550,10 @@ Variant Editor::Perform(const StandinObject& object, const StandinOperation& op,
       return apply ? NewObject(kLevel, 0, 0) : Variant();
     case Code::kSetCurSF:
       RequireSurface(level_, args[0].int_ref(), args[1].int_ref());
-      if (apply) level_.current = {args[0].int_ref(), args[1].int_ref()};
+      if (apply && level_.current != SurfaceId{args[0].int_ref(), args[1].int_ref()}) {
+        level_.current = {args[0].int_ref(), args[1].int_ref()};
+        Changed();
+      }
       return {};
     case Code::kSendKey:
       if (apply && args[0].value().as_i4() == jed::kNoShift && args[1].value().as_i4() == jed::kAdjoinKey) {
@@ -544,7 +561,10 @@ Variant Editor::Perform(const StandinObject& object, const StandinOperation& op,
       }
       return {};
     case Code::kUpdateMap:
-      if (apply) ++update_map_count_;
+      if (apply) {
+        ++update_map_count_;
+        Changed();
+      }
       return {};
     case Code::kGetSector: {
       const std::int32_t wanted = args[0].int_ref();
@@ -571,7 +591,9 @@ Variant Editor::Perform(const StandinObject& object, const StandinOperation& op,
       if (!apply) return {};
       Vec3& v = sector.vertices[index];
       if (op.code == Code::kSetVertex) {
-        v = {args[1].double_ref(), args[2].double_ref(), args[3].double_ref()};
+        const Vec3 moved{args[1].double_ref(), args[2].double_ref(), args[3].double_ref()};
+        if (!SameBits(v, moved)) Changed();
+        v = moved;
       } else {
         args[1].double_ref() = v.x;
         args[2].double_ref() = v.y;
@@ -621,6 +643,7 @@ void Editor::SendAdjoinKey() {
   mine.adjoin_sf = other->sf;
   theirs.adjoin_sc = cur.sc;
   theirs.adjoin_sf = cur.sf;
+  Changed();
 }
 
 }  // namespace quorvil::standin

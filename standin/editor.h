@@ -7,6 +7,7 @@
 // type an operation takes (no coercion), passed by value or by reference as it takes them. A failed
 // call changes nothing. Not thread-safe: one caller at a time, as in a single-threaded apartment.
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -61,7 +62,9 @@ class Editor {
 
   // Every object handed out (application, level, sector, surface objects) is kept here, never freed
   // while the Editor lives, with its count; the Editor must outlive every reference to them.
-  int LiveReferences() const;  // sum of the counts of all objects handed out
+  // The sum of the counts of all objects handed out, kept as they change: asking costs the same however
+  // many objects a long search has been handed.
+  int LiveReferences() const { return live_references_; }
   // e.g. "surface[0,2] released more often than referenced"
   std::vector<std::string> ReferenceProblems() const;
 
@@ -83,6 +86,11 @@ class Editor {
   int update_count() const { return update_count_; }
   int update_sector_count() const { return update_sector_count_; }
   int update_map_count() const { return update_map_count_; }
+
+  // Goes up with every call that changed the level (a vertex, the current surface, a multiselection,
+  // an adjoin, the map mode, the map's redraw count); calls that only read it, refused calls and calls
+  // that set what already was leave it alone. Lets a listener skip its work after such calls.
+  std::uint64_t change_count() const { return change_count_; }
 
  private:
   friend class StandinObject;
@@ -108,6 +116,7 @@ class Editor {
   Override* FindOverride(const StandinObject& object, const StandinOperation& op);
   void Record(LoggedCall entry);
   void ReleasedTooOften(const StandinObject& object);
+  void Changed() { ++change_count_; }
   void SendAdjoinKey();
 
   LevelModel level_;
@@ -123,6 +132,8 @@ class Editor {
   int update_count_ = 0;
   int update_sector_count_ = 0;
   int update_map_count_ = 0;
+  int live_references_ = 0;
+  std::uint64_t change_count_ = 0;
 };
 
 }  // namespace quorvil::standin

@@ -31,6 +31,7 @@ namespace {
 using quorvil::standin::ComServer;
 
 constexpr wchar_t kBoxCaption[] = L"JED stand-in";
+constexpr unsigned kStateWriteIntervalMs = 200;
 
 struct Options {
   bool register_server = false;
@@ -174,6 +175,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_
 
   // The server outlives COM: remote references are dropped while COM shuts down.
   ComServer server(std::move(*level), options->log);
+  // A search moves a vertex every few calls; a state file a fifth of a second behind is soon enough
+  // for whoever reads it, and far cheaper than a rewrite per vertex.
+  server.PaceStateWrites(kStateWriteIntervalMs);
   if (!server.OpenLog()) {
     ShowError(L"cannot write the log " + options->log);
     return 2;

@@ -29,14 +29,7 @@ using host::Fault;
 constexpr wchar_t kClassesKey[] = L"Software\\Classes\\";
 constexpr wchar_t kDescription[] = L"JED stand-in editor";
 
-// The operations after which the level may look different; other calls only read it.
-bool MayChangeLevel(std::string_view operation) {
-  for (std::string_view name :
-       {"ClearMultiselection", "MapMode", "SetCurSF", "SendKey", "SetVertex", "UpdateMap"}) {
-    if (operation == name) return true;
-  }
-  return false;
-}
+ComServer* paced_server = nullptr;  // the server whose held-back writes the thread timer makes
 
 std::wstring ClassKey() { return std::wstring(kClassesKey) + L"CLSID\\" + kStandinClsidText; }
 std::wstring ProgIdKey() { return std::wstring(kClassesKey) + kProgId; }
@@ -380,6 +373,8 @@ ComServer::ComServer(LevelModel level, std::wstring log_path)
 
 ComServer::~ComServer() {
   Stop();
+  if (pace_timer_ != 0) KillTimer(nullptr, pace_timer_);
+  if (paced_server == this) paced_server = nullptr;
   if (log_ != nullptr) std::fclose(log_);
 }
 
@@ -394,6 +389,29 @@ bool ComServer::OpenLog() {
 HRESULT ComServer::Start() {
   return CoRegisterClassObject(kStandinClsid, static_cast<IClassFactory*>(factory_.get()),
                                CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &registration_);
+}
+
+void ComServer::PaceStateWrites(unsigned interval_ms) {
+  pace_ms_ = interval_ms;
+  paced_server = this;
+}
+
+void CALLBACK ComServer::OnPaceTimer(HWND /*window*/, UINT /*message*/, UINT_PTR timer, DWORD /*time*/) {
+  KillTimer(nullptr, timer);
+  if (paced_server == nullptr || paced_server->pace_timer_ != timer) return;
+  paced_server->pace_timer_ = 0;
+  paced_server->WriteState();
+}
+
+void ComServer::WriteStateSoon() {
+  if (pace_ms_ == 0 || GetTickCount64() - last_write_ms_ >= pace_ms_) {
+    WriteState();
+    return;
+  }
+  if (pace_timer_ != 0) return;  // the write already waiting takes this change along
+  const ULONGLONG due = last_write_ms_ + pace_ms_ - GetTickCount64();
+  pace_timer_ = SetTimer(nullptr, 0, static_cast<UINT>(due), &ComServer::OnPaceTimer);
+  if (pace_timer_ == 0) WriteState();  // no timer to wait for
 }
 
 void ComServer::Stop() {
@@ -425,15 +443,9 @@ ComObject& ComServer::WrapperFor(host::Dispatch* object) {
 }
 
 void ComServer::AfterCall(const std::string& outputs) {
-  std::string operation;  // of the last invoke; lookups change nothing to show
-  bool invoked = false;
-  bool changing = false;
+  std::string operation;  // of the last invoke
   for (const LoggedCall& call : editor_.log()) {
-    if (!call.lookup) {
-      operation = call.name;
-      invoked = true;
-    }
-    if (!call.lookup && !call.failed && MayChangeLevel(call.name)) changing = true;
+    if (!call.lookup) operation = call.name;
     if (log_ == nullptr) continue;
     std::string line = call.lookup ? "lookup " : "call ";
     line += call.text + " -> " + call.answer;
@@ -441,8 +453,12 @@ void ComServer::AfterCall(const std::string& outputs) {
     WriteLogLine(line + " refs=" + std::to_string(editor_.LiveReferences()));
   }
   editor_.ClearLog();
-  if (changing) WriteState();
-  if (on_change_ && invoked) on_change_(operation);
+  // Calls that leave the level as it was (lookups, reads, refusals, setting what already is) cost
+  // neither a state file nor a redraw: the level is only looked at after a change.
+  if (editor_.change_count() == shown_changes_) return;
+  shown_changes_ = editor_.change_count();
+  WriteStateSoon();
+  if (on_change_) on_change_(operation);
 }
 
 void ComServer::AfterRelease(const std::string& receiver) {
@@ -468,6 +484,11 @@ void ComServer::WriteLogLine(const std::string& line) {
 // Written beside and then moved over the old one, so a reader never sees half a file.
 void ComServer::WriteState() {
   if (log_ == nullptr) return;
+  if (pace_timer_ != 0) {
+    KillTimer(nullptr, pace_timer_);  // this write takes the held-back change along
+    pace_timer_ = 0;
+  }
+  last_write_ms_ = GetTickCount64();
   std::string state = StateJson(editor_);
   if (state == last_state_) return;
   const std::wstring path = log_path_ + L".state.json";

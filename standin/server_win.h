@@ -6,6 +6,7 @@
 // The other Windows headers build on the types of windows.h.
 #include <oaidl.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -38,7 +39,8 @@ class ClassFactory;
 class ComServer {
  public:
   // `log_path` empty: no call log and no state file. The state file, `log_path` + ".state.json",
-  // is rewritten after every call and every change in the window that leaves the level different.
+  // is rewritten after every call and every change in the window that leaves the level different
+  // (Editor::change_count tells which calls did), unless PaceStateWrites holds the calls' back.
   ComServer(LevelModel level, std::wstring log_path);
   ~ComServer();
   ComServer(const ComServer&) = delete;
@@ -51,6 +53,12 @@ class ComServer {
   //   create app                 a client's new application object
   //   release <receiver>         no client holds that object any more
   bool OpenLog();
+  // From now on a call's change is written to the state file at once only if the last write is at
+  // least `interval_ms` old; otherwise it waits for a thread timer to write the level as it is then,
+  // `interval_ms` after that write. A search that moves thousands of vertices then costs a rewrite
+  // every `interval_ms` instead of one per vertex, and its last state is on file at most
+  // `interval_ms` after its last call. Needs a message loop on this thread; one server per process.
+  void PaceStateWrites(unsigned interval_ms);
   // Registers the class object for as long as the server runs (CoRegisterClassObject).
   HRESULT Start();
   void Stop();
@@ -62,8 +70,8 @@ class ComServer {
   const Editor& editor() const { return editor_; }
   const std::wstring& log_path() const { return log_path_; }
 
-  // Told after every invoke from a client (with the operation's name) and after every change the
-  // window makes (with an empty name).
+  // Told after every invoke from a client that changed the level (with the operation's name) and
+  // after every change the window makes (with an empty name).
   void set_on_change(std::function<void(const std::string& operation)> on_change) {
     on_change_ = std::move(on_change);
   }
@@ -81,11 +89,18 @@ class ComServer {
   void AfterCreate();
   void WriteLogLine(const std::string& line);
   void WriteState();
+  void WriteStateSoon();
+  static void CALLBACK OnPaceTimer(HWND window, UINT message, UINT_PTR timer, DWORD time);
 
   Editor editor_;
   std::wstring log_path_;
   std::FILE* log_ = nullptr;
   std::string last_state_;
+  // The editor's change count when the state file and the listener last heard of the level.
+  std::uint64_t shown_changes_ = 0;
+  unsigned pace_ms_ = 0;         // 0: every change written at once
+  ULONGLONG last_write_ms_ = 0;  // GetTickCount64 of the last write
+  UINT_PTR pace_timer_ = 0;      // the thread timer of a write held back, while one is
   std::map<host::Dispatch*, std::unique_ptr<ComObject>> wrappers_;
   std::unique_ptr<ClassFactory> factory_;
   DWORD registration_ = 0;

@@ -231,6 +231,8 @@ void EditorWindow::UpdateStatus() {
 
 void EditorWindow::OnLevelChange(const std::string& operation) {
   if (hwnd_ == nullptr) return;
+  // A moved vertex shows nowhere until UpdateMap redraws the map; a search moves thousands.
+  if (operation == "SetVertex") return;
   FillList();
   UpdateStatus();
   const LevelModel& level = server_.editor().level();

@@ -28,8 +28,8 @@ class EditorWindow {
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam);
 
   void CreateChildren();
-  // After a client's call ("" for a change of our own): the list always, the map on UpdateMap or when
-  // the selection moved.
+  // After a client's call that changed the level ("" for a change of our own): the list and the status
+  // unless only a vertex moved, the map on UpdateMap or when the selection moved.
   void OnLevelChange(const std::string& operation);
   void FillList();
   void UpdateStatus();

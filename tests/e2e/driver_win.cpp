@@ -25,6 +25,9 @@
 //   post-key-window <caption> <key>     the same to the focused window of the visible top-level window
 //                                       with that caption (itself when none of it has the focus)
 //   post-alt-key <id>|focus f4          posted system key press and release with Alt held (Alt+F4)
+//   time-mouseup <id> left|right|middle <caption> <timeout-ms>
+//                                       posted button release, then waits for a message box with that
+//                                       caption: the seconds from the post to the box, then the box
 //   post-close                          posted WM_CLOSE to the main window
 //   post-syscommand close               posted WM_SYSCOMMAND SC_CLOSE to the main window (system menu)
 //   post-quit                           posted WM_QUIT (exit code 0) to the main window's thread
@@ -165,6 +168,13 @@ HWND RequireControl(int id) {
 
 int ParseInt(const wchar_t* text) { return static_cast<int>(std::wcstol(text, nullptr, 10)); }
 
+UINT ButtonUp(const std::wstring& which) {
+  return which == L"left"     ? WM_LBUTTONUP
+         : which == L"right"  ? WM_RBUTTONUP
+         : which == L"middle" ? WM_MBUTTONUP
+                              : 0;
+}
+
 RECT ClientRectOf(HWND control, HWND parent) {
   RECT rect{};
   GetWindowRect(control, &rect);
@@ -240,8 +250,10 @@ void Record(HWND hwnd) {
   if (pid != g_watched_pid || GetAncestor(hwnd, GA_PARENT) != GetDesktopWindow()) return;
   Seen& seen = (*g_seen)[hwnd];
   if (seen.window_class.empty()) seen.window_class = ClassOf(hwnd);
-  const std::string title = TextOf(hwnd);
-  if (!title.empty()) seen.title = title;
+  // The title as the window manager keeps it, without a message: a WM_GETTEXT every poll would wake
+  // the watched program's every wait on the editor and slow a long press by a quarter.
+  wchar_t title[256] = {};
+  if (InternalGetWindowText(hwnd, title, 256) > 0) seen.title = Utf8(title);
   if (IsWindowVisible(hwnd)) seen.visible = true;
 }
 
@@ -1018,14 +1030,29 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"post-mouseup" && need(2)) {
     const HWND control = RequireControl(ParseInt(argv[2]));
     const std::wstring which = arg(3);
-    const UINT message = which == L"left"     ? WM_LBUTTONUP
-                         : which == L"right"  ? WM_RBUTTONUP
-                         : which == L"middle" ? WM_MBUTTONUP
-                                              : 0;
+    const UINT message = ButtonUp(which);
     if (message == 0) return Usage();
     PostMessageW(control, message, 0, CentreOf(control));
     Print("posted: " + Utf8(which) + " button up");
     return 0;
+  }
+  if (command == L"time-mouseup" && need(4)) {
+    const HWND control = RequireControl(ParseInt(argv[2]));
+    const UINT message = ButtonUp(arg(3));
+    if (message == 0) return Usage();
+    LARGE_INTEGER frequency{}, start{}, end{};
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    PostMessageW(control, message, 0, CentreOf(control));
+    const bool shown = WaitFor(static_cast<DWORD>(ParseInt(argv[5])),
+                               [&] { return FindVisible(L"#32770", arg(4)); }) != nullptr;
+    QueryPerformanceCounter(&end);
+    char seconds[64];
+    std::snprintf(
+        seconds, sizeof seconds, "seconds: %.3f",
+        static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart));
+    if (shown) Print(seconds);
+    return WaitBox(arg(4), 0);
   }
   if (command == L"post-key" && need(2)) {
     const UINT vk = KeyNamed(arg(3));

@@ -520,6 +520,25 @@ TEST_F(ServerTest, TheStateFileFollowsTheLevel) {
   EXPECT_EQ(nlohmann::json::array(), state["multiselected"]);
 }
 
+// standin-editor.exe paces its state file: a change soon after a write waits for the timer, which
+// then writes the level as it is; every call is still logged at once.
+TEST_F(ServerTest, PacedStateWritesHoldAChangeBackUntilTheTimerWritesIt) {
+  server_.PaceStateWrites(1000);  // the state file was written by OpenLog a moment ago
+  ASSERT_EQ(S_OK, Call(app_.Get(), L"MapMode", DISPATCH_PROPERTYPUT, {I4(3)}).hr);
+  ASSERT_EQ(S_OK, Call(app_.Get(), L"MapMode", DISPATCH_PROPERTYPUT, {I4(4)}).hr);
+  EXPECT_EQ(4, level().map_mode);
+  EXPECT_NE(4, State()["map_mode"]);
+  EXPECT_EQ("call app.MapMode=4 -> Empty refs=1", LogLines().back());
+
+  const ULONGLONG give_up = GetTickCount64() + 10000;
+  while (State()["map_mode"] != 4 && GetTickCount64() < give_up) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  }
+  EXPECT_EQ(4, State()["map_mode"]);
+}
+
 class RegistrationTest : public ::testing::TestWithParam<bool> {};
 
 std::wstring ValueOf(HKEY root, const std::wstring& key) {

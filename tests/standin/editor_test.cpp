@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -258,6 +260,7 @@ TEST_P(RefusalTest, FailsAsAnAutomationServerAndChangesNothing) {
   EditorRef object = TargetObject(c.target);
   const std::string before = Snapshot(editor_.level());
   const int references = editor_.LiveReferences();
+  const std::uint64_t changes = editor_.change_count();
   Vars vars;
   EXPECT_THAT([&] { Raw(object, c.name, c.kind, c.args(vars)); },
               testing::RaisesEditorError(c.fault, HResultOf(c.fault), ::testing::HasSubstr(c.detail)));
@@ -270,6 +273,7 @@ TEST_P(RefusalTest, FailsAsAnAutomationServerAndChangesNothing) {
   EXPECT_EQ(Snapshot(editor_.level()), before);
   EXPECT_EQ(vars, Vars{});
   EXPECT_EQ(editor_.LiveReferences(), references);
+  EXPECT_EQ(editor_.change_count(), changes);
   EXPECT_EQ(editor_.update_count() + editor_.update_sector_count() + editor_.update_map_count(), 0);
 }
 
@@ -595,6 +599,70 @@ TEST_F(EditorTest, TheLogWritesEachCallAfterItsLookup) {
   EXPECT_TRUE(log[19].failed);
   EXPECT_EQ(log[19].answer, "error: Sector 7 does not exist");
   EXPECT_EQ(editor_.invoke_count(), 10);
+}
+
+// The server rewrites its state file and redraws its window only when the count has moved: a change
+// it missed would leave both behind, a read it counted would cost a rewrite per call.
+TEST_F(EditorTest, TheChangeCountGoesUpWithEveryChangeAndOnlyThen) {
+  EditorRef sector = Sector(1);
+  EditorRef surface = Surface(1, 4);
+  std::int32_t v = 0, sc = 0, sf = 5, move_sc = 1, move_sf = 4, missing = 99;
+  double x = 0, y = 0, z = 0;
+  jed::GetVertex(sector, ByRef(v), ByRef(x), ByRef(y), ByRef(z));
+  double moved_x = x + 0.25;
+  struct Step {
+    const char* what;
+    std::function<void()> call;
+    std::uint64_t changes;
+  };
+  const Step steps[] = {
+      {"reads",
+       [&] {
+         jed::GetVertex(sector, ByRef(v), ByRef(x), ByRef(y), ByRef(z));
+         EXPECT_EQ(jed::NVertices(surface).Describe(), "32-bit integer 4");
+       },
+       0},
+      {"a vertex set where it is", [&] { jed::SetVertex(sector, ByRef(v), ByRef(x), ByRef(y), ByRef(z)); },
+       0},
+      {"a vertex moved", [&] { jed::SetVertex(sector, ByRef(v), ByRef(moved_x), ByRef(y), ByRef(z)); }, 1},
+      {"a refused move",
+       [&] {
+         EXPECT_THROW(jed::SetVertex(sector, ByRef(missing), ByRef(x), ByRef(y), ByRef(z)), EditorError);
+       },
+       0},
+      {"the current surface set to itself", [&] { jed::SetCurSF(app_, ByRef(sc), ByRef(sf)); }, 0},
+      {"another current surface", [&] { jed::SetCurSF(app_, ByRef(move_sc), ByRef(move_sf)); }, 1},
+      {"another map mode", [&] { jed::SetMapMode(app_, 3); }, 1},
+      {"the same map mode", [&] { jed::SetMapMode(app_, 3); }, 0},
+      {"a multiselection cleared", [&] { jed::ClearMultiselection(app_, 1); }, 1},
+      {"an empty multiselection cleared", [&] { jed::ClearMultiselection(app_, 1); }, 0},
+      {"two map redraws",
+       [&] {
+         jed::UpdateMap(app_);
+         jed::UpdateMap(app_);
+       },
+       2},
+      {"surface and sector updates",
+       [&] {
+         jed::Update(surface);
+         jed::UpdateSector(surface);
+       },
+       0},
+      {"the adjoin key with nothing to join", [&] { jed::SendKey(app_, 0, 65); }, 0},
+  };
+  for (const Step& step : steps) {
+    const std::uint64_t before = editor_.change_count();
+    step.call();
+    EXPECT_EQ(editor_.change_count() - before, step.changes) << step.what;
+  }
+  MoveCorners([](std::int32_t i) { return 3 - i; });
+  jed::SetCurSF(app_, ByRef(sc), ByRef(sf));
+  const std::uint64_t before = editor_.change_count();
+  jed::SendKey(app_, 0, 65);
+  EXPECT_EQ(AdjoinSC(0, 5), 1);
+  EXPECT_EQ(editor_.change_count() - before, 1u) << "the adjoin key joining";
+  jed::SendKey(app_, 0, 65);
+  EXPECT_EQ(editor_.change_count() - before, 1u) << "the adjoin key on joined surfaces";
 }
 
 TEST_F(EditorTest, TheLogCanBeClearedOrPaused) {

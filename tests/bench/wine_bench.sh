@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# The Wine benchmark: one ADJOIN press whose every trial fails, out of process against
+# standin-editor.exe, made by three clients in turn:
+#   windowless    quorvil-press-client.exe windowless: the press's calls with raw IDispatch, no window
+#   bare window   quorvil-press-client.exe window: the same calls behind a bare Win32 window with
+#                 Quorvil's 18 child controls
+#   quorvil.exe   the program itself, ADJOIN pressed through the driver
+# on a level of two n-vertex surfaces that never adjoin, whose moving sector has 6 surfaces, with all
+# three checks ticked (tests/bench/make_bench_level.py). Each client gets a fresh stand-in; the
+# clients take turns, in reversed order every other round, so that the machine's ups and downs fall
+# on all of them alike. Prints the seconds of every run, the medians, the editor calls counted in the
+# stand-in's log, and the ratios to the windowless and the bare-window client; the three must make
+# the very same calls (their stand-in logs are compared).
+#
+#   bash tests/bench/wine_bench.sh [n (64)] [rounds (2)]
+#
+# Build the win64 preset first (quorvil.exe, standin-editor.exe, quorvil-driver.exe,
+# quorvil-press-client.exe). n = 64 takes about two minutes per run; n = 16 a few seconds.
+# Not a test: it fails only when a client does not make the press it should.
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/standin_lib.sh"
+
+n="${1:-64}"
+rounds="${2:-2}"
+surfaces=6
+client="$E2E_BUILD/quorvil-press-client.exe"
+for f in "$client" "$E2E_STANDIN"; do
+  [ -f "$f" ] || { e2e_log "missing $f: build the win64 preset first"; exit 2; }
+done
+e2e_boot
+
+level="$E2E_TMP/bench-level.json"
+python3 "$E2E_ROOT/tests/bench/make_bench_level.py" "$level" "$n" "$surfaces"
+# Every trial: 6n + 8S + 16 calls, over 2n trials; before them 2n + 16.
+expected=$((2 * n * (6 * n + 8 * surfaces + 16) + 2 * n + 16))
+timeout_ms=$((expected * 20 + 60000))
+results="$E2E_TMP/results"
+: >"$results"
+
+# The press's calls in a stand-in log: from the first lookup of Level on.
+press_calls() { sed -n '/GetIDsOfNames("Level")/,$p' "$1" | grep -c '^call '; }
+
+# run_client <name> <round>: one run on a fresh stand-in; appends "<name> <seconds> <calls>" to $results.
+run_client() {
+  local name="$1" log="$E2E_TMP/$1-$2.log" seconds=""
+  standin_start "$level" "$log"
+  case "$name" in
+    windowless | window)
+      local out status=0
+      out="$(e2e_wine "$client" "$name")" || status=$?
+      printf '%s\n' "$out" | sed 's/^/    | /' >&2
+      [ "$status" -eq 0 ] || e2e_fail "the $name client ended with status $status"
+      seconds="$(e2e_field "$out" seconds)"
+      ;;
+    quorvil)
+      "$E2E_WINE" "$E2E_BUILD/quorvil.exe" >>"$E2E_TMP/quorvil.out" 2>&1 </dev/null &
+      local quorvil_pid=$!
+      e2e_step wait-window "$E2E_MAIN_CAPTION" 20000
+      e2e_step wait-text 15 "2 0" 10000
+      e2e_step time-mouseup 10 left Quorvil "$timeout_ms"
+      e2e_expect "quorvil.exe's message after the press" "CANNOT MAKE A VALID ADJOIN" "$(e2e_field "$E2E_OUT" text)"
+      seconds="$(e2e_field "$E2E_OUT" seconds)"
+      e2e_step click-ok Quorvil
+      e2e_step wait-gone Quorvil 5000
+      e2e_step post-close
+      wait "$quorvil_pid" || e2e_fail "quorvil.exe did not end cleanly"
+      ;;
+  esac
+  standin_close
+  local calls
+  calls="$(press_calls "$log")"
+  [ "$calls" -eq "$expected" ] || e2e_fail "$name made $calls calls in round $2, not $expected"
+  [ -n "$seconds" ] || { e2e_fail "$name gave no time in round $2"; seconds=nan; }
+  e2e_log "round $2, $name: $seconds s, $calls calls"
+  echo "$name $seconds $calls" >>"$results"
+}
+
+e2e_log "n = $n, S = $surfaces: $expected editor calls per press, $rounds rounds"
+for round in $(seq 1 "$rounds"); do
+  order=(windowless window quorvil)
+  [ $((round % 2)) -eq 0 ] && order=(quorvil window windowless)
+  for name in "${order[@]}"; do run_client "$name" "$round"; done
+done
+
+# The same calls, answers and releases, line for line, from every client.
+for name in windowless window; do
+  if cmp -s "$E2E_TMP/$name-1.log" "$E2E_TMP/quorvil-1.log"; then
+    e2e_log "ok: the $name client's stand-in log is quorvil.exe's, line for line"
+  else
+    e2e_fail "the $name client's calls differ from quorvil.exe's"
+    diff "$E2E_TMP/$name-1.log" "$E2E_TMP/quorvil-1.log" | head -n 10 >&2 || true
+  fi
+done
+
+report="$E2E_ARTIFACTS/wine_bench.txt"
+{
+  echo "Wine benchmark: one failing ADJOIN press, n = $n, S = $surfaces, all three checks"
+  echo "machine: $(nproc) cores, $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -n 1), $("$E2E_WINE" --version 2>/dev/null)"
+  python3 - "$results" <<'EOF'
+import statistics
+import sys
+
+runs = {}
+calls = {}
+for line in open(sys.argv[1]):
+    name, seconds, count = line.split()
+    runs.setdefault(name, []).append(float(seconds))
+    calls[name] = int(count)
+labels = {"windowless": "windowless client", "window": "bare-window client", "quorvil": "quorvil.exe"}
+median = {name: statistics.median(times) for name, times in runs.items()}
+print("%-20s %-28s %9s %8s %11s %13s %13s" % ("client", "seconds (each round)", "median s", "calls",
+                                              "us per call", "x windowless", "x bare window"))
+for name in ("windowless", "window", "quorvil"):
+    if name not in runs:
+        continue
+    print("%-20s %-28s %9.2f %8d %11.0f %13.3f %13.3f" % (
+        labels[name], " ".join("%.2f" % t for t in runs[name]), median[name], calls[name],
+        median[name] / calls[name] * 1e6, median[name] / median["windowless"], median[name] / median["window"]))
+EOF
+} | tee "$report"
+e2e_log "results: build/e2e-artifacts/wine_bench.txt"
+e2e_finish
