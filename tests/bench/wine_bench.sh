@@ -15,7 +15,8 @@
 #   bash tests/bench/wine_bench.sh [n (64)] [rounds (2)]
 #
 # Build the win64 preset first (quorvil.exe, standin-editor.exe, quorvil-driver.exe,
-# quorvil-press-client.exe). n = 64 takes about two minutes per run; n = 16 a few seconds.
+# quorvil-press-client.exe). A run of n = 64 takes minutes (2 to 10 per client, as busy as the machine
+# is); n = 16 a sixteenth of that.
 # Not a test: it fails only when a client does not make the press it should.
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/standin_lib.sh"
@@ -38,7 +39,7 @@ results="$E2E_TMP/results"
 : >"$results"
 
 # The press's calls in a stand-in log: from the first lookup of Level on.
-press_calls() { sed -n '/GetIDsOfNames("Level")/,$p' "$1" | grep -c '^call '; }
+press_calls() { sed -n '/GetIDsOfNames("Level")/,$p' "$1" | grep -c '^call ' || true; }
 
 # run_client <name> <round>: one run on a fresh stand-in; appends "<name> <seconds> <calls>" to $results.
 run_client() {
