@@ -2,9 +2,9 @@
 # Stopping ADJOIN's long search out of process. The level holds the demo's two cubes and two prisms
 # on a regular 64-gon whose 64-corner caps never adjoin, so a press over the caps runs for minutes,
 # about a second a pairing; between two pairings the move cap is at its saved place.
-#  - A close during the press (WM_CLOSE, the system menu's SC_CLOSE, WM_QUIT, Alt+F4 typed) ends the
-#    program at the end of the pairing under way, with no box, the level as before the press, and
-#    every reference released in the link's order.
+#  - A close during the press (WM_CLOSE posted, Alt+F4 typed, which closes through the system menu's
+#    SC_CLOSE) or a WM_QUIT ends the program at the end of the pairing under way, with no box, the
+#    level as before the press, and every reference released in the link's order.
 #  - Esc typed after a real click on ADJOIN, with the taskbar's object missing (explorerframe.dll off),
 #    ends the press with one "ADJOIN CANCELLED" box; the next press then runs.
 #  - Esc typed or posted in the stand-in's window stops nothing; Esc posted to Quorvil's focused control ends the press
@@ -128,13 +128,12 @@ standin_start "$level" "$E2E_TMP/calls.log"
 stand_in_window="$STANDIN_CAPTION"
 
 # --- closes during the press: the program ends, no box, the level as before, references released
-for how in wm-close sc-close quit; do
+for how in wm-close quit; do
   e2e_log "--- $how"
   long_press "$E2E_TMP/watch-$how.log"
   at_close="$(standin_call_count)"
   case "$how" in
     wm-close) e2e_step post-close ;;
-    sc-close) e2e_step post-syscommand close ;;
     quit) e2e_step post-quit ;;
   esac
   check_closed "$how" "$at_close"
