@@ -19,9 +19,9 @@
 //   is-enabled                          whether the main window accepts input
 //   post-click <id>                     posted left press and release at the control's centre
 //   post-mouseup <id> left|right|middle posted button release at the control's centre
-//   post-key <id>|focus <key>           posted key press and release to the control, or to the one
-//                                       with the keyboard focus (the main window when none has it);
-//                                       <key>: space, return, tab or escape
+//   post-key <id>|focus|main <key>      posted key press and release to the control, to the one with
+//                                       the keyboard focus (the main window when none has it), or to
+//                                       the main window; <key>: space, return, tab or escape
 //   post-key-window <caption> <key>     the same to the focused window of the visible top-level window
 //                                       with that caption (itself when none of it has the focus)
 //   post-close                          posted WM_CLOSE to the main window
@@ -844,9 +844,10 @@ HWND FocusedIn(HWND top) {
   return top;
 }
 
-// Control <id> of the main window, or with "focus" the main window's focused window.
+// Control <id> of the main window, its focused window ("focus") or the main window itself ("main").
 HWND KeyTarget(const std::wstring& which) {
   if (which == L"focus") return FocusedIn(RequireMain());
+  if (which == L"main") return RequireMain();
   return RequireControl(ParseInt(which.c_str()));
 }
 
