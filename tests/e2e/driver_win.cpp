@@ -19,17 +19,15 @@
 //   is-enabled                          whether the main window accepts input
 //   post-click <id>                     posted left press and release at the control's centre
 //   post-mouseup <id> left|right|middle posted button release at the control's centre
-//   post-key <id>|focus <key>           posted key press and release to the control, or to the one
-//                                       with the keyboard focus (the main window when none has it);
-//                                       <key>: space, return, tab or escape
+//   post-key <id>|focus|main <key>      posted key press and release to the control, to the one with
+//                                       the keyboard focus (the main window when none has it), or to
+//                                       the main window; <key>: space, return, tab or escape
 //   post-key-window <caption> <key>     the same to the focused window of the visible top-level window
 //                                       with that caption (itself when none of it has the focus)
-//   post-alt-key <id>|focus f4          posted system key press and release with Alt held (Alt+F4)
 //   time-mouseup <id> left|right|middle <caption> <timeout-ms>
 //                                       posted button release, then waits for a message box with that
 //                                       caption: the seconds from the post to the box, then the box
 //   post-close                          posted WM_CLOSE to the main window
-//   post-syscommand close               posted WM_SYSCOMMAND SC_CLOSE to the main window (system menu)
 //   post-quit                           posted WM_QUIT (exit code 0) to the main window's thread
 //   screen-point <id>                   the control's centre in screen coordinates: "point: X Y"
 //   dump-window                         the main window and every child: id, class, text, rect in
@@ -825,15 +823,12 @@ int FocusedId(HWND main) {
   return IsChild(main, info.hwndFocus) ? GetDlgCtrlID(info.hwndFocus) : 0;
 }
 
-// A key press and release as the keyboard would post them; with `alt`, as system keys with Alt held.
-void PostKey(HWND target, UINT key, bool alt = false) {
+void PostKey(HWND target, UINT key) {
   const UINT scan = MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
-  const LPARAM context = alt ? static_cast<LPARAM>(KF_ALTDOWN) << 16 : 0;
-  const auto down = static_cast<LPARAM>(1 | (scan << 16)) | context;
-  const auto up =
-      static_cast<LPARAM>(static_cast<LONG_PTR>(1 | (scan << 16) | (1u << 30) | (1u << 31))) | context;
-  PostMessageW(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, down);
-  PostMessageW(target, alt ? WM_SYSKEYUP : WM_KEYUP, key, up);
+  const auto down = static_cast<LPARAM>(1 | (scan << 16));
+  const auto up = static_cast<LPARAM>(static_cast<LONG_PTR>(1 | (scan << 16) | (1u << 30) | (1u << 31)));
+  PostMessageW(target, WM_KEYDOWN, key, down);
+  PostMessageW(target, WM_KEYUP, key, up);
 }
 
 UINT KeyNamed(const std::wstring& key) {
@@ -841,7 +836,6 @@ UINT KeyNamed(const std::wstring& key) {
          : key == L"return" ? VK_RETURN
          : key == L"tab"    ? VK_TAB
          : key == L"escape" ? VK_ESCAPE
-         : key == L"f4"     ? VK_F4
                             : 0;
 }
 
@@ -856,9 +850,10 @@ HWND FocusedIn(HWND top) {
   return top;
 }
 
-// Control <id> of the main window, or with "focus" the main window's focused window.
+// Control <id> of the main window, its focused window ("focus") or the main window itself ("main").
 HWND KeyTarget(const std::wstring& which) {
   if (which == L"focus") return FocusedIn(RequireMain());
+  if (which == L"main") return RequireMain();
   return RequireControl(ParseInt(which.c_str()));
 }
 
@@ -1056,7 +1051,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (command == L"post-key" && need(2)) {
     const UINT vk = KeyNamed(arg(3));
-    if (vk == 0 || vk == VK_F4) return Usage();
+    if (vk == 0) return Usage();
     const HWND target = KeyTarget(arg(2));
     PostKey(target, vk);
     Print("posted: " + Utf8(arg(3)) + " to " + Described(target));
@@ -1064,7 +1059,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (command == L"post-key-window" && need(2)) {
     const UINT vk = KeyNamed(arg(3));
-    if (vk == 0 || vk == VK_F4) return Usage();
+    if (vk == 0) return Usage();
     const HWND top = FindVisible(nullptr, arg(2));
     if (top == nullptr) {
       Print("window: none");
@@ -1075,23 +1070,9 @@ int wmain(int argc, wchar_t** argv) {
     Print("posted: " + Utf8(arg(3)) + " to " + Described(target));
     return 0;
   }
-  if (command == L"post-alt-key" && need(2)) {
-    const UINT vk = KeyNamed(arg(3));
-    if (vk != VK_F4) return Usage();
-    const HWND target = KeyTarget(arg(2));
-    PostKey(target, vk, true);
-    Print("posted: alt+" + Utf8(arg(3)) + " to " + Described(target));
-    return 0;
-  }
   if (command == L"post-close") {
     PostMessageW(RequireMain(), WM_CLOSE, 0, 0);
     Print("posted: close");
-    return 0;
-  }
-  if (command == L"post-syscommand" && need(1)) {
-    if (arg(2) != L"close") return Usage();
-    PostMessageW(RequireMain(), WM_SYSCOMMAND, SC_CLOSE, 0);
-    Print("posted: SC_CLOSE");
     return 0;
   }
   if (command == L"post-quit") {

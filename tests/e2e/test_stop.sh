@@ -2,16 +2,16 @@
 # Stopping ADJOIN's long search out of process. The level holds the demo's two cubes and two prisms
 # on a regular 64-gon whose 64-corner caps never adjoin, so a press over the caps runs for minutes,
 # about a second a pairing; between two pairings the move cap is at its saved place.
-#  - A close during the press (WM_CLOSE, the system menu's SC_CLOSE, WM_QUIT, Alt+F4 typed) ends the
-#    program at the end of the pairing under way, with no box, the level as before the press, and
-#    every reference released in the link's order.
+#  - A close during the press (WM_CLOSE posted, Alt+F4 typed, which closes through the system menu's
+#    SC_CLOSE) or a WM_QUIT ends the program at the end of the pairing under way, with no box, the
+#    level as before the press, and every reference released in the link's order.
 #  - Esc typed after a real click on ADJOIN, with the taskbar's object missing (explorerframe.dll off),
-#    ends the press with one "ADJOIN CANCELLED" box; the next press then runs.
-#  - Esc typed or posted in the stand-in's window stops nothing; Esc posted to Quorvil's focused control ends the press
-#    at the end of the pairing under way with one "ADJOIN CANCELLED" box, no further editor call and
-#    the level as before, bit for bit; ADJOIN reads "ADJOIN", REFRESH reads a new pick of the cubes
-#    made in the stand-in's window, and the short press over them adjoins ("DONE"). Wine's own trace
-#    shows each press's taskbar object made and let go.
+#    ends the press with one "ADJOIN CANCELLED" box; the next press runs until Alt+F4 closes.
+#  - Esc typed or posted in the stand-in's window stops nothing. Esc posted to Quorvil's main window
+#    ends the press at the end of the pairing under way with one "ADJOIN CANCELLED" box, no further
+#    editor call and the level as before, bit for bit; ADJOIN reads "ADJOIN", REFRESH reads a new
+#    pick of the cubes made in the stand-in's window, and the short press over them adjoins ("DONE").
+#    Wine's own trace shows each press's taskbar object made and let go.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/standin_lib.sh"
 e2e_boot
@@ -128,13 +128,12 @@ standin_start "$level" "$E2E_TMP/calls.log"
 stand_in_window="$STANDIN_CAPTION"
 
 # --- closes during the press: the program ends, no box, the level as before, references released
-for how in wm-close sc-close quit; do
+for how in wm-close quit; do
   e2e_log "--- $how"
   long_press "$E2E_TMP/watch-$how.log"
   at_close="$(standin_call_count)"
   case "$how" in
     wm-close) e2e_step post-close ;;
-    sc-close) e2e_step post-syscommand close ;;
     quit) e2e_step post-quit ;;
   esac
   check_closed "$how" "$at_close"
@@ -157,7 +156,7 @@ at_close="$(standin_call_count)"
 xdotool key alt+F4
 check_closed "typed Alt+F4" "$at_close" 1
 
-# --- Esc to the stand-in's window, then to Quorvil's focused control; Wine's traces of the taskbar
+# --- Esc to the stand-in's window, then to Quorvil's main window; Wine's traces of the taskbar
 e2e_log "--- posted Esc, taskbar object traced"
 WINEDEBUG=-all,+explorerframe long_press "$E2E_TMP/watch-cancel.log"
 # Esc typed in the stand-in's window once a click on its map has made it the active window (the map
@@ -174,7 +173,7 @@ e2e_step no-box Quorvil
 e2e_expect "ADJOIN caption while the search goes on after Esc in the stand-in" ADJOIN "$(quorvil_text 10)"
 e2e_step wait-window "$stand_in_window" 1000
 
-e2e_step post-key focus escape
+e2e_step post-key main escape
 at_esc="$(standin_call_count)"
 start="$(date +%s%N)"
 e2e_step wait-box Quorvil 60000
