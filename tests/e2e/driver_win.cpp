@@ -248,10 +248,8 @@ void Record(HWND hwnd) {
   if (pid != g_watched_pid || GetAncestor(hwnd, GA_PARENT) != GetDesktopWindow()) return;
   Seen& seen = (*g_seen)[hwnd];
   if (seen.window_class.empty()) seen.window_class = ClassOf(hwnd);
-  // The title as the window manager keeps it, without a message: a WM_GETTEXT every poll would wake
-  // the watched program's every wait on the editor and slow a long press by a quarter.
-  wchar_t title[256] = {};
-  if (InternalGetWindowText(hwnd, title, 256) > 0) seen.title = Utf8(title);
+  const std::string title = TextOf(hwnd);
+  if (!title.empty()) seen.title = title;
   if (IsWindowVisible(hwnd)) seen.visible = true;
 }
 
