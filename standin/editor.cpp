@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -149,8 +148,8 @@ std::int32_t IntOf(const Arg& a) { return a.by_ref() ? a.int_ref() : a.value().a
 
 // The same position to the last bit (the state file would show no difference).
 bool SameBits(const Vec3& a, const Vec3& b) {
-  return std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.y, &b.y, sizeof a.y) == 0 &&
-         std::memcmp(&a.z, &b.z, sizeof a.z) == 0;
+  auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  return bits(a.x) == bits(b.x) && bits(a.y) == bits(b.y) && bits(a.z) == bits(b.z);
 }
 
 }  // namespace
