@@ -1,6 +1,7 @@
 #include "standin/editor.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <optional>
