@@ -36,8 +36,6 @@ class AdjoinOperation {
   // searches. An error after the snapshot puts the move surface back before it is reported.
   void Press();
 
-  const SavedVertices& saved() const { return saved_; }
-
  private:
   void Adjoin();
   bool RunTrial(bool reversed, std::int32_t k);
