@@ -35,7 +35,7 @@ root="$(cd "$here/../.." && pwd)"
 TARGET="${1:-300}"
 EVERY="${QUORVIL_SOAK_EVERY:-50}"
 FAIL_EVERY="${QUORVIL_SOAK_FAIL_EVERY:-1301}"
-MEMORY_SLACK_KB=256
+MEMORY_SLACK_KB=64  # about the steps in which Wine's heap commits memory
 
 if [ "${QUORVIL_E2E_NO_BUILD:-0}" != 1 ]; then
   (cd "$root" && cmake --preset win64 >/dev/null &&
