@@ -382,7 +382,9 @@ ELAPSED=$((SECONDS - START_SECONDS))
 # --- the report
 report="$E2E_ARTIFACTS/soak.txt"
 {
-  echo "Soak: $ACTIONS actions in $ELAPSED s ($round rounds); the stand-in failed every ${FAIL_EVERY}th call"
+  failing="one call in $FAIL_EVERY"
+  [ "$FAIL_EVERY" -gt 0 ] || failing="no call"
+  echo "Soak: $ACTIONS actions in $ELAPSED s ($round rounds); the stand-in failed $failing"
   echo "($(grep -c '^call .* -> error: injected failure' "$STANDIN_LOG") injected failures in $(grep -c '^call ' "$STANDIN_LOG") calls)."
   echo
   printf '| action | private KB | pagefile KB | GDI | USER | handles | windows | threads | stand-in refs | stand-in private KB | s |\n'
@@ -411,7 +413,11 @@ report="$E2E_ARTIFACTS/soak.txt"
     for key in "${!OUTCOMES[@]}"; do [ "${key#*: }" == "$wanted" ] && seen=1; done
     [ "$seen" -eq 1 ] || missing+=("$wanted")
   done
-  [ "${#missing[@]}" -eq 0 ] || printf 'Not reached this time: %s\n' "${missing[*]}"
+  if [ "${#missing[@]}" -gt 0 ]; then
+    printf 'Not reached this time:'
+    printf ' "%s"' "${missing[@]}"
+    printf '\n'
+  fi
 } >"$report"
 
 # --- the verdict: flat from the first figures after the first round on, the stand-in holding 5
