@@ -407,6 +407,11 @@ void Editor::FailAtInvoke(int k, Fault fault, std::string text) {
   injected_.push_back(Injected{invoke_count_ + k, fault, std::move(text)});
 }
 
+void Editor::FailEveryInvoke(int k) {
+  fail_every_ = k > 0 ? k : 0;
+  fail_every_from_ = invoke_count_;
+}
+
 void Editor::GoAway() { gone_ = true; }
 void Editor::GoAwayAtInvoke(int k) { gone_at_ = invoke_count_ + k; }
 
@@ -464,6 +469,8 @@ Variant Editor::Checked(StandinObject& object, const StandinOperation* op, DispI
       throw EditorError(failure.fault, failure.text, HResultOf(failure.fault));
     }
   }
+  if (fail_every_ > 0 && (number - fail_every_from_) % fail_every_ == 0)
+    Fail(Fault::kException, "injected failure at call " + std::to_string(number));
   if (op == nullptr) Fail(Fault::kMemberNotFound, "No operation has DISPID " + std::to_string(id));
   if (object.kind() == kSector && !level_.HasSector(object.sc()))
     Fail(Fault::kException, NoSector(object.sc()));

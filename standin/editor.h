@@ -76,6 +76,9 @@ class Editor {
   // The k-th invoke from now (1 = the next) fails with EditorError(fault, text) and has no effect.
   void FailAtInvoke(int k, host::Fault fault = host::Fault::kException,
                     std::string text = "injected failure");
+  // From now every k-th invoke (the k-th, 2k-th, ... from now) fails with an editor exception
+  // "injected failure at call N", N its number since construction, and has no effect; k = 0 stops it.
+  void FailEveryInvoke(int k);
   // From now every GetIDsOfNames and Invoke fails with Fault::kDisconnected.
   void GoAway();
   // The editor vanishes at the k-th invoke from now (that call fails too).
@@ -127,6 +130,8 @@ class Editor {
   std::vector<std::string> reference_problems_;
   std::vector<Override> overrides_;
   std::vector<Injected> injected_;
+  int fail_every_ = 0;       // every how many invokes one fails; 0: none
+  int fail_every_from_ = 0;  // the invoke number from which they are counted
   bool gone_ = false;
   int gone_at_ = 0;  // the invoke number at which the editor vanishes; 0: none
   int update_count_ = 0;

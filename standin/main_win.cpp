@@ -3,8 +3,12 @@
 //   standin-editor.exe /RegServer [/Machine]      registers JED.App to this exe (per user, or for the
 //                                                 machine), then ends
 //   standin-editor.exe /UnregServer [/Machine]    removes that registration
-//   standin-editor.exe [level.json] [/Log file]   serves the level until its window is closed; the log
-//                                                 gets a line per call, file.state.json the level
+//   standin-editor.exe [level.json] [/Log file] [/FailEvery k]
+//                                                 serves the level until its window is closed; the log
+//                                                 gets a line per call, file.state.json the level;
+//                                                 with /FailEvery the k-th, 2k-th, ... call of the
+//                                                 clients fails with an editor exception
+//                                                 "injected failure at call N"
 //   standin-editor.exe -Embedding                 as started by COM: the default level
 //
 // Exit status: 0 done, 1 registration or COM failed, 2 wrong use or a level that cannot be loaded.
@@ -15,6 +19,7 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,7 +44,11 @@ struct Options {
   bool machine = false;
   std::wstring level;
   std::wstring log;
+  int fail_every = 0;  // 0: no injected failures
 };
+
+// The largest /FailEvery: a failure once in a million calls.
+constexpr int kLastFailingCall = 1000000;
 
 bool IsSwitch(const std::wstring& arg, const wchar_t* name) {
   return arg.size() > 1 && (arg[0] == L'/' || arg[0] == L'-') &&
@@ -65,6 +74,16 @@ std::optional<Options> ParseCommandLine(const std::vector<std::wstring>& args, s
         return std::nullopt;
       }
       options.log = args[++i];
+    } else if (IsSwitch(arg, L"FailEvery")) {
+      const wchar_t* text = i + 1 < args.size() ? args[i + 1].c_str() : L"";
+      wchar_t* end = nullptr;
+      const long k = std::wcstol(text, &end, 10);
+      if (*text == L'\0' || *end != L'\0' || k < 1 || k > kLastFailingCall) {
+        error = L"/FailEvery needs a whole number of calls from 1 to " + std::to_wstring(kLastFailingCall);
+        return std::nullopt;
+      }
+      options.fail_every = static_cast<int>(k);
+      ++i;
     } else if (!arg.empty() && arg[0] != L'/' && arg[0] != L'-' && options.level.empty()) {
       options.level = arg;
     } else {
@@ -182,6 +201,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_
     ShowError(L"cannot write the log " + options->log);
     return 2;
   }
+  server.editor().FailEveryInvoke(options->fail_every);
   const HRESULT com = CoInitialize(nullptr);
   if (FAILED(com)) {
     ShowError(L"COM cannot start: " + quorvil::host::ToUtf16(quorvil::host::SystemText(com)));

@@ -21,7 +21,9 @@
 //   post-mouseup <id> left|right|middle posted button release at the control's centre
 //   post-key <id>|focus|main <key>      posted key press and release to the control, to the one with
 //                                       the keyboard focus (the main window when none has it), or to
-//                                       the main window; <key>: space, return, tab or escape
+//                                       the main window; <key>: space, return, tab, escape or
+//                                       sys-escape (Esc as the system posts it to an active window
+//                                       in which nothing has the focus: WM_SYSKEYDOWN, no Alt)
 //   post-key-window <caption> <key>     the same to the focused window of the visible top-level window
 //                                       with that caption (itself when none of it has the focus)
 //   time-mouseup <id> left|right|middle <caption> <timeout-ms>
@@ -41,10 +43,19 @@
 //   maximize                            maximises the main window
 //   tab-walk                            presses Tab from the focused control round all tab stops
 //   check-hints                         hovers over every control and reads the hint that shows
+//   choose <caption> <id> [row]         in another program's window: a click of button <id>, or the
+//                                       choice of that row of list box <id> (sent notifications)
+//   serve                               runs the commands it reads, one a line, words separated by
+//                                       tabs, each followed by "end: <status>"
+//   proc-stats <exe name|caption>       a running program's memory (private bytes, pagefile usage,
+//                                       working set, committed private regions), GDI and USER
+//                                       objects, kernel handles, windows and threads, found by its
+//                                       file name or a window caption
 
 #include <windows.h>
 // The other Windows headers build on the types of windows.h.
 #include <commctrl.h>
+#include <psapi.h>
 #include <tlhelp32.h>
 
 #include <algorithm>
@@ -821,20 +832,28 @@ int FocusedId(HWND main) {
   return IsChild(main, info.hwndFocus) ? GetDlgCtrlID(info.hwndFocus) : 0;
 }
 
-void PostKey(HWND target, UINT key) {
-  const UINT scan = MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
+// A key as posted: its virtual key, and whether it comes as a system key (WM_SYSKEYDOWN, Alt not
+// held), as the system posts every key to an active window in which no control has the focus.
+struct Key {
+  UINT vk = 0;
+  bool system = false;
+};
+
+void PostKey(HWND target, Key key) {
+  const UINT scan = MapVirtualKeyW(key.vk, MAPVK_VK_TO_VSC);
   const auto down = static_cast<LPARAM>(1 | (scan << 16));
   const auto up = static_cast<LPARAM>(static_cast<LONG_PTR>(1 | (scan << 16) | (1u << 30) | (1u << 31)));
-  PostMessageW(target, WM_KEYDOWN, key, down);
-  PostMessageW(target, WM_KEYUP, key, up);
+  PostMessageW(target, key.system ? WM_SYSKEYDOWN : WM_KEYDOWN, key.vk, down);
+  PostMessageW(target, key.system ? WM_SYSKEYUP : WM_KEYUP, key.vk, up);
 }
 
-UINT KeyNamed(const std::wstring& key) {
-  return key == L"space"    ? VK_SPACE
-         : key == L"return" ? VK_RETURN
-         : key == L"tab"    ? VK_TAB
-         : key == L"escape" ? VK_ESCAPE
-                            : 0;
+Key KeyNamed(const std::wstring& key) {
+  if (key == L"sys-escape") return Key{VK_ESCAPE, true};
+  return Key{key == L"space"    ? VK_SPACE
+             : key == L"return" ? VK_RETURN
+             : key == L"tab"    ? VK_TAB
+             : key == L"escape" ? VK_ESCAPE
+                                : 0u};
 }
 
 // The window of `top`'s thread that has the keyboard focus when it is `top` or inside it; else `top`.
@@ -870,7 +889,7 @@ int TabWalk() {
   std::vector<int> walked{focus};
   for (std::size_t i = 0; i < stops.size() && focus != 0; ++i) {
     const int from = focus;
-    PostKey(GetDlgItem(main, from), VK_TAB);
+    PostKey(GetDlgItem(main, from), Key{VK_TAB});
     focus = WaitFor(2000, [&] {
       const int now = FocusedId(main);
       return now != from ? now : 0;
@@ -936,15 +955,135 @@ std::string CheckState(HWND button) {
   return state == BST_CHECKED ? "checked" : state == BST_UNCHECKED ? "unchecked" : "indeterminate";
 }
 
+// ----------------------------------------------------------------------------------------------
+// proc-stats
+
+// The process whose file is named `name` (case-insensitive, e.g. "quorvil.exe"), else the one that
+// owns a top-level window captioned `name`; th32ProcessID 0 when neither runs.
+PROCESSENTRY32W FindProcess(const std::wstring& name) {
+  DWORD pid = 0;
+  if (const HWND window = FindWindowW(nullptr, name.c_str()); window != nullptr)
+    GetWindowThreadProcessId(window, &pid);
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  const HANDLE taken = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (taken == INVALID_HANDLE_VALUE) return PROCESSENTRY32W{};
+  const quorvil::win::UniqueKernelHandle snapshot(taken);
+  for (BOOL more = Process32FirstW(snapshot.get(), &entry); more;
+       more = Process32NextW(snapshot.get(), &entry)) {
+    if (CompareStringOrdinal(entry.szExeFile, -1, name.c_str(), -1, TRUE) == CSTR_EQUAL ||
+        (pid != 0 && entry.th32ProcessID == pid))
+      return entry;
+  }
+  return PROCESSENTRY32W{};
+}
+
+struct WindowCount {
+  DWORD pid;
+  int windows;
+};
+
+BOOL CALLBACK CountChild(HWND, LPARAM data) {
+  ++reinterpret_cast<WindowCount*>(data)->windows;
+  return TRUE;
+}
+
+BOOL CALLBACK CountWindowsOf(HWND hwnd, LPARAM data) {
+  auto& count = *reinterpret_cast<WindowCount*>(data);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid == count.pid) {
+    ++count.windows;
+    EnumChildWindows(hwnd, &CountChild, data);  // every descendant
+  }
+  return TRUE;
+}
+
+// What a leak would grow. GetGuiResources answers 0 where the system does not count (Wine); the
+// windows are counted from outside (top-level ones with all their descendants), a part of the USER
+// objects that every system shows.
+int ProcStats(const std::wstring& name) {
+  const PROCESSENTRY32W found = FindProcess(name);
+  const DWORD pid = found.th32ProcessID;
+  if (pid == 0) {
+    Print("error: no process " + Quoted(Utf8(name)));
+    return 1;
+  }
+  const quorvil::win::UniqueKernelHandle owned(
+      OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid));
+  const HANDLE process = owned.get();
+  if (process == nullptr) {
+    Print("error: cannot open process " + std::to_string(pid) + ": " + std::to_string(GetLastError()));
+    return 1;
+  }
+  PROCESS_MEMORY_COUNTERS_EX memory{};
+  memory.cb = sizeof memory;
+  const bool have_memory =
+      GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory) != 0;
+  // The private memory the process has committed, region by region: what PrivateUsage counts on
+  // Windows, in pages, where the system leaves that figure out.
+  unsigned long long committed = 0;
+  MEMORY_BASIC_INFORMATION region{};
+  for (const char* at = nullptr; VirtualQueryEx(process, at, &region, sizeof region) == sizeof region;
+       at = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
+    if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) committed += region.RegionSize;
+  }
+  DWORD handles = 0;
+  const bool have_handles = GetProcessHandleCount(process, &handles) != 0;
+  Print("pid: " + std::to_string(pid));
+  Print("private: " + (have_memory ? std::to_string(memory.PrivateUsage) : std::string("unknown")));
+  Print("working-set: " + (have_memory ? std::to_string(memory.WorkingSetSize) : std::string("unknown")));
+  Print("pagefile: " + (have_memory ? std::to_string(memory.PagefileUsage) : std::string("unknown")));
+  Print("committed: " + std::to_string(committed));
+  Print("gdi: " + std::to_string(GetGuiResources(process, GR_GDIOBJECTS)));
+  Print("user: " + std::to_string(GetGuiResources(process, GR_USEROBJECTS)));
+  Print("handles: " + (have_handles ? std::to_string(handles) : std::string("unknown")));
+  WindowCount count{pid, 0};
+  EnumWindows(&CountWindowsOf, reinterpret_cast<LPARAM>(&count));
+  Print("windows: " + std::to_string(count.windows));
+  Print("threads: " + std::to_string(found.cntThreads));
+  return have_memory ? 0 : 1;
+}
+
+// ----------------------------------------------------------------------------------------------
+// choose: another window's controls (the stand-in editor's list and buttons)
+
+// Tells the owner of control `id` of the top-level window captioned `caption` what a click tells it:
+// BN_CLICKED for a button, or, with `row`, LBN_SELCHANGE after that row of a list box is selected.
+// Sent, so the window has handled it when this answers.
+int Choose(const std::wstring& caption, int id, const std::wstring& row) {
+  const HWND window = FindVisible(nullptr, caption);
+  const HWND control = window != nullptr ? GetDlgItem(window, id) : nullptr;
+  if (control == nullptr) {
+    Print("error: no control " + std::to_string(id) + " in a window captioned " + Quoted(Utf8(caption)));
+    return 1;
+  }
+  DWORD_PTR ignored = 0;
+  WORD code = BN_CLICKED;
+  if (!row.empty()) {
+    code = LBN_SELCHANGE;
+    const LRESULT at = SendMessageTimeoutW(control, LB_SETCURSEL, static_cast<WPARAM>(ParseInt(row.c_str())),
+                                           0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &ignored);
+    if (at == 0 || static_cast<LRESULT>(ignored) == LB_ERR) {
+      Print("error: no row " + Utf8(row));
+      return 1;
+    }
+  }
+  if (SendMessageTimeoutW(window, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control),
+                          SMTO_ABORTIFHUNG, kSendTimeoutMs, &ignored) == 0) {
+    Print("error: the window did not answer");
+    return 1;
+  }
+  Print("chosen: " + std::to_string(id) + (row.empty() ? "" : " row " + Utf8(row)));
+  return 0;
+}
+
 int Usage() {
   Print("usage: quorvil-driver <command> [arguments]; see the top of tests/e2e/driver_win.cpp");
   return 2;
 }
 
-}  // namespace
-
-int wmain(int argc, wchar_t** argv) {
-  SetProcessDPIAware();
+int RunCommand(int argc, wchar_t** argv) {
   if (argc < 2) return Usage();
   const std::wstring command = argv[1];
   auto arg = [&](int i) { return i < argc ? std::wstring(argv[i]) : std::wstring(); };
@@ -1048,23 +1187,23 @@ int wmain(int argc, wchar_t** argv) {
     return WaitBox(arg(4), 0);
   }
   if (command == L"post-key" && need(2)) {
-    const UINT vk = KeyNamed(arg(3));
-    if (vk == 0) return Usage();
+    const Key key = KeyNamed(arg(3));
+    if (key.vk == 0) return Usage();
     const HWND target = KeyTarget(arg(2));
-    PostKey(target, vk);
+    PostKey(target, key);
     Print("posted: " + Utf8(arg(3)) + " to " + Described(target));
     return 0;
   }
   if (command == L"post-key-window" && need(2)) {
-    const UINT vk = KeyNamed(arg(3));
-    if (vk == 0) return Usage();
+    const Key key = KeyNamed(arg(3));
+    if (key.vk == 0) return Usage();
     const HWND top = FindVisible(nullptr, arg(2));
     if (top == nullptr) {
       Print("window: none");
       return 1;
     }
     const HWND target = FocusedIn(top);
-    PostKey(target, vk);
+    PostKey(target, key);
     Print("posted: " + Utf8(arg(3)) + " to " + Described(target));
     return 0;
   }
@@ -1117,5 +1256,43 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (command == L"tab-walk") return TabWalk();
   if (command == L"check-hints") return CheckHints();
+  if (command == L"proc-stats" && need(1)) return ProcStats(arg(2));
+  if (command == L"choose" && need(2)) return Choose(arg(2), ParseInt(argv[3]), arg(4));
   return Usage();
+}
+
+// One command a line on the standard input, its words separated by tabs, each answered by what it
+// prints and a line "end: <exit status>"; ends at "quit" or the end of the input. A session of many
+// commands saves a process start for each (a Wine process takes a good part of a second to start on
+// a busy machine). A command that finds no main window still ends the driver, as it ends the process.
+int Serve() {
+  std::string line;
+  char buffer[4096];
+  while (std::fgets(buffer, sizeof buffer, stdin) != nullptr) {
+    line += buffer;
+    if (line.empty() || line.back() != '\n') continue;  // the rest of a long line follows
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    if (line == "quit") break;
+    std::vector<std::wstring> words{L"quorvil-driver"};
+    for (std::size_t start = 0; start <= line.size();) {
+      const std::size_t tab = std::min(line.find('\t', start), line.size());
+      words.push_back(Wide(std::string_view(line).substr(start, tab - start)));
+      start = tab + 1;
+    }
+    line.clear();
+    std::vector<wchar_t*> argv;
+    for (std::wstring& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const int status = RunCommand(static_cast<int>(words.size()), argv.data());
+    Print("end: " + std::to_string(status));
+  }
+  return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  SetProcessDPIAware();
+  if (argc == 2 && std::wstring_view(argv[1]) == L"serve") return Serve();
+  return RunCommand(argc, argv);
 }

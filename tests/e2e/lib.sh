@@ -136,14 +136,14 @@ e2e_expect() {
 e2e_field() { printf '%s\n' "$1" | sed -n "s/^$2: //p" | head -n 1; }
 
 # Starts a Quorvil window program under the driver's watch and waits for its main window. $1: the
-# file for the watch's report; $2: the program (default: the build's quorvil.exe). Sets
-# QUORVIL_WATCH and QUORVIL_WATCH_PID.
+# file for the watch's report; $2: the program (default: the build's quorvil.exe). The watch ends the
+# program after QUORVIL_WATCH_MS milliseconds (default 120000). Sets QUORVIL_WATCH and QUORVIL_WATCH_PID.
 quorvil_start() {
   QUORVIL_WATCH="$1"
   local exe="${2:-$E2E_BUILD/quorvil.exe}"
   [ -f "$exe" ] || { e2e_log "missing $exe"; exit 2; }
   QUORVIL_WATCH_NAME="$(basename "$exe")"
-  e2e_driver run-watch "$exe" 120000 >"$QUORVIL_WATCH" &
+  e2e_driver run-watch "$exe" "${QUORVIL_WATCH_MS:-120000}" >"$QUORVIL_WATCH" &
   QUORVIL_WATCH_PID=$!
   e2e_step wait-window "$E2E_MAIN_CAPTION" 20000
 }

@@ -5,16 +5,18 @@ E2E_STANDIN="$E2E_BUILD/standin-editor.exe"
 E2E_LEVELS="$E2E_ROOT/standin/levels"
 
 # Registers the stand-in as JED.App for the machine (Wine reads only HKLM), starts it on level $1 with
-# its call log at $2 and waits for its window, that is, until its class object is registered.
+# its call log at $2 (and any further arguments, e.g. /FailEvery 500) and waits for its window, that
+# is, until its class object is registered.
 # Sets STANDIN_PID (the Wine process of the server), STANDIN_LOG and STANDIN_STATE.
 standin_start() {
   local level="$1"
   STANDIN_LOG="$2"
+  shift 2
   STANDIN_STATE="$STANDIN_LOG.state.json"
   [ -f "$E2E_STANDIN" ] || { e2e_log "missing $E2E_STANDIN"; exit 2; }
   e2e_wine "$E2E_STANDIN" /RegServer /Machine || e2e_fail "standin-editor.exe /RegServer /Machine failed"
   # Output to a file: a pipe would be held open by Wine's services.
-  "$E2E_WINE" "$E2E_STANDIN" "$(e2e_winpath "$level")" /Log "$(e2e_winpath "$STANDIN_LOG")" \
+  "$E2E_WINE" "$E2E_STANDIN" "$(e2e_winpath "$level")" /Log "$(e2e_winpath "$STANDIN_LOG")" "$@" \
     >>"$E2E_TMP/standin.out" 2>&1 </dev/null &
   STANDIN_PID=$!
   STANDIN_CAPTION="JED stand-in — $(jq -r .name "$level")"

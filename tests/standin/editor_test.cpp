@@ -777,6 +777,28 @@ TEST_F(EditorTest, AnInjectedFailureHitsTheKthInvokeOnly) {
   EXPECT_EQ(editor_.update_map_count(), 1);
 }
 
+TEST_F(EditorTest, FailingEveryKthInvokeHitsEachKthAndChangesNothingThen) {
+  EditorRef sector = Sector(1);
+  std::int32_t v = 0;
+  double x = 9, y = 9, z = 9;
+  jed::UpdateMap(app_);  // before the failures are counted
+  const int before = editor_.invoke_count();
+  editor_.FailEveryInvoke(2);
+  jed::UpdateMap(app_);
+  const std::string second = "injected failure at call " + std::to_string(before + 2);
+  EXPECT_THAT([&] { jed::SetVertex(sector, ByRef(v), ByRef(x), ByRef(y), ByRef(z)); },
+              testing::RaisesEditorError(Fault::kException, ::testing::EndsWith(second)));
+  EXPECT_EQ(editor_.level().sectors[1].vertices[0].x, 1.5);
+  jed::UpdateMap(app_);
+  EXPECT_THAT([&] { jed::UpdateMap(app_); }, testing::RaisesEditorError(Fault::kException, ::testing::_));
+  EXPECT_EQ(editor_.update_map_count(), 3);
+
+  editor_.FailEveryInvoke(0);
+  jed::SetVertex(sector, ByRef(v), ByRef(x), ByRef(y), ByRef(z));
+  jed::SetVertex(sector, ByRef(v), ByRef(x), ByRef(y), ByRef(z));
+  EXPECT_EQ(editor_.level().sectors[1].vertices[0].x, 9.0);
+}
+
 TEST_F(EditorTest, AnEditorThatWentAwayFailsEveryCall) {
   EditorRef sector = Sector(1);
   editor_.GoAway();
