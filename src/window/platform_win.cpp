@@ -6,6 +6,12 @@
 #include "window/controls.h"
 
 namespace quorvil {
+namespace {
+
+// A key message's context code: Alt was down when the key was pressed.
+constexpr LPARAM kAltHeld = LPARAM{1} << 29;
+
+}  // namespace
 
 void Win32Platform::Box(const std::string& text, UINT icon) {
   const HWND owner = main_window_ != nullptr && IsWindow(main_window_) ? main_window_ : nullptr;
@@ -47,10 +53,6 @@ void Win32Platform::SetBusy(bool busy) {
   }
 }
 
-}  // namespace quorvil
-
-namespace quorvil {
-
 void Win32Platform::SearchStarted(int trials) {
   trials_ = trials;
   taskbar_.Reset();
@@ -86,7 +88,12 @@ StopRequest Win32Platform::PollStop() {
     }
     const bool ours =
         main_window_ != nullptr && (message.hwnd == main_window_ || IsChild(main_window_, message.hwnd));
-    if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE && ours) {
+    // Esc comes as WM_SYSKEYDOWN, Alt not held, when the window is active and no control has the
+    // focus; Alt+Esc is the system's, to switch windows.
+    const bool escape = message.wParam == VK_ESCAPE &&
+                        (message.message == WM_KEYDOWN ||
+                         (message.message == WM_SYSKEYDOWN && (message.lParam & kAltHeld) == 0));
+    if (escape && ours) {
       cancel = true;
       continue;
     }

@@ -6,7 +6,8 @@
 #    SC_CLOSE) or a WM_QUIT ends the program at the end of the pairing under way, with no box, the
 #    level as before the press, and every reference released in the link's order.
 #  - Esc typed after a real click on ADJOIN, with the taskbar's object missing (explorerframe.dll off),
-#    ends the press with one "ADJOIN CANCELLED" box; the next press runs until Alt+F4 closes.
+#    ends the press with one "ADJOIN CANCELLED" box, and so does the next press on an Esc that comes
+#    as a system key (as to a window with no control focused); the third runs until Alt+F4 closes.
 #  - Esc typed or posted in the stand-in's window stops nothing. Esc posted to Quorvil's main window
 #    ends the press at the end of the pairing under way with one "ADJOIN CANCELLED" box, no further
 #    editor call and the level as before, bit for bit; ADJOIN reads "ADJOIN", REFRESH reads a new
@@ -151,10 +152,20 @@ e2e_expect "the level after the typed Esc" "$before_press" "$(level_digest)"
 e2e_step click-ok Quorvil
 e2e_step wait-gone Quorvil 5000
 e2e_expect "ADJOIN caption after the typed Esc" ADJOIN "$(quorvil_text 10)"
+# Esc as the system posts it when the window is active and no control has the focus.
+press_mark real
+at_esc="$(standin_call_count)"
+e2e_step post-key main sys-escape
+e2e_step wait-box Quorvil 60000
+stopped_after "$at_esc" "Esc as a system key"
+e2e_expect "text of the box after Esc as a system key" "ADJOIN CANCELLED" "$(e2e_field "$E2E_OUT" text)"
+e2e_expect "the level after Esc as a system key" "$before_press" "$(level_digest)"
+e2e_step click-ok Quorvil
+e2e_step wait-gone Quorvil 5000
 press_mark real
 at_close="$(standin_call_count)"
 xdotool key alt+F4
-check_closed "typed Alt+F4" "$at_close" 1
+check_closed "typed Alt+F4" "$at_close" 2
 
 # --- Esc to the stand-in's window, then to Quorvil's main window; Wine's traces of the taskbar
 e2e_log "--- posted Esc, taskbar object traced"
