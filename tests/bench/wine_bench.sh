@@ -44,6 +44,12 @@ press_calls() { sed -n '/GetIDsOfNames("Level")/,$p' "$1" | grep -c '^call ' || 
 # run_client <name> <round>: one run on a fresh stand-in; appends "<name> <seconds> <calls>" to $results.
 run_client() {
   local name="$1" log="$E2E_TMP/$1-$2.log" seconds=""
+  # Every run on a fresh wineserver, with Wine's own services started anew: with one server for the
+  # whole benchmark, a client with windows ran 5 to 20 % slower right after another client with
+  # windows than after the windowless one, whichever the two were.
+  "$E2E_WINESERVER" -k
+  "$E2E_WINESERVER" -w
+  "$E2E_WINESERVER" -p
   standin_start "$level" "$log"
   case "$name" in
     windowless | window)
@@ -61,6 +67,9 @@ run_client() {
       e2e_step time-mouseup 10 left Quorvil "$timeout_ms"
       e2e_expect "quorvil.exe's message after the press" "CANNOT MAKE A VALID ADJOIN" "$(e2e_field "$E2E_OUT" text)"
       seconds="$(e2e_field "$E2E_OUT" seconds)"
+      # Seen by the driver's hook as it was shown, or by its look every 100 ms (under Wine 8), up to
+      # 0.1 s late.
+      e2e_log "round $2: quorvil.exe's box seen by the driver's $(e2e_field "$E2E_OUT" seen-by)"
       e2e_step click-ok Quorvil
       e2e_step wait-gone Quorvil 5000
       e2e_step post-close
@@ -117,6 +126,14 @@ for name in ("windowless", "window", "quorvil"):
     print("%-20s %-28s %9.2f %8d %11.0f %13.3f %13.3f" % (
         labels[name], " ".join("%.2f" % t for t in runs[name]), median[name], calls[name],
         median[name] / calls[name] * 1e6, median[name] / median["windowless"], median[name] / median["window"]))
+# Each round's clients ran one after the other, so a round's ratio leaves out what drifts slowly (the
+# machine's other load); their median is the figure least moved by it.
+if len(runs.get("quorvil", [])) == len(runs.get("window", [])) == len(runs.get("windowless", [])):
+    for other in ("window", "windowless"):
+        paired = [q / o for q, o in zip(runs["quorvil"], runs[other])]
+        print("quorvil.exe / %s client, each round: %s; median %.3f" % (
+            "bare-window" if other == "window" else other, " ".join("%.3f" % r for r in paired),
+            statistics.median(paired)))
 EOF
 } | tee "$report"
 e2e_log "results: build/e2e-artifacts/wine_bench.txt"
