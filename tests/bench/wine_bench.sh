@@ -46,10 +46,14 @@ run_client() {
   local name="$1" log="$E2E_TMP/$1-$2.log" seconds=""
   # Every run on a fresh wineserver, with Wine's own services started anew: with one server for the
   # whole benchmark, a client with windows ran 5 to 20 % slower right after another client with
-  # windows than after the windowless one, whichever the two were.
+  # windows than after the windowless one, whichever the two were. The services start with the first
+  # program and are given a few seconds to settle before the run, whose clock would otherwise share
+  # their start with the raw clients more than with quorvil.exe, timed from its press.
   "$E2E_WINESERVER" -k
   "$E2E_WINESERVER" -w
   "$E2E_WINESERVER" -p
+  e2e_wine cmd /c exit >/dev/null || true
+  sleep 5
   standin_start "$level" "$log"
   case "$name" in
     windowless | window)
