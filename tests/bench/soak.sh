@@ -164,13 +164,18 @@ more() { [ "$ACTIONS" -lt "$TARGET" ]; }
 # --- the actions
 # REFRESH, expecting the stand-in's selection "$1" (stay) and "$2" (move); with nothing multiselected
 # the box comes instead.
+# One action: a click of button $1 with the log's length marked, then `await $2`.
+click_action() {
+  ACTIONS=$((ACTIONS + 1))
+  MARK="$(log_lines)"
+  drive post-click "$1"
+  await "$2"
+}
+
 refresh_ended() { local n; n="$(calls_since "$MARK" | sed -n 4p)"; [ -n "$n" ] && ! failed "$n"; }
 refresh() {
   more || return 0
-  ACTIONS=$((ACTIONS + 1))
-  MARK="$(log_lines)"
-  drive post-click 12
-  await refresh_ended
+  click_action 12 refresh_ended
   if [ "$OUTCOME" == ok ]; then
     STAY_TEXT="$1"
     MOVE_TEXT="$2"
@@ -181,9 +186,7 @@ refresh() {
 swap_ended() { drive wait-text 14 "$MOVE_TEXT" 200; }
 swap() {
   more || return 0
-  ACTIONS=$((ACTIONS + 1))
-  drive post-click 13
-  await swap_ended
+  click_action 13 swap_ended
   if [ "$OUTCOME" == ok ]; then
     local was="$STAY_TEXT"
     STAY_TEXT="$MOVE_TEXT"
@@ -195,10 +198,7 @@ swap() {
 clear_ended() { local n; n="$(calls_since "$MARK" | sed -n 7p)"; [ -n "$n" ] && ! failed "$n"; }
 clear_all() {
   more || return 0
-  ACTIONS=$((ACTIONS + 1))
-  MARK="$(log_lines)"
-  drive post-click 11
-  await clear_ended
+  click_action 11 clear_ended
   record CLEAR
 }
 
