@@ -48,7 +48,7 @@ struct Options {
 };
 
 // The largest /FailEvery: a failure once in a million calls.
-constexpr int kLastFailingCall = 1000000;
+constexpr int kMostCallsPerFailure = 1000000;
 
 bool IsSwitch(const std::wstring& arg, const wchar_t* name) {
   return arg.size() > 1 && (arg[0] == L'/' || arg[0] == L'-') &&
@@ -78,8 +78,9 @@ std::optional<Options> ParseCommandLine(const std::vector<std::wstring>& args, s
       const wchar_t* text = i + 1 < args.size() ? args[i + 1].c_str() : L"";
       wchar_t* end = nullptr;
       const long k = std::wcstol(text, &end, 10);
-      if (*text == L'\0' || *end != L'\0' || k < 1 || k > kLastFailingCall) {
-        error = L"/FailEvery needs a whole number of calls from 1 to " + std::to_wstring(kLastFailingCall);
+      if (*text == L'\0' || *end != L'\0' || k < 1 || k > kMostCallsPerFailure) {
+        error =
+            L"/FailEvery needs a whole number of calls from 1 to " + std::to_wstring(kMostCallsPerFailure);
         return std::nullopt;
       }
       options.fail_every = static_cast<int>(k);

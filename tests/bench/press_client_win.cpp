@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "support/raw_variants_win.h"
 #include "window/controls.h"
 
 namespace {
@@ -36,28 +37,9 @@ void Print(const std::string& line) {
 
 [[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what); }
 
-// One argument: a 32-bit integer by value, or a reference to the caller's integer or double.
-VARIANT Val(LONG v) {
-  VARIANT a;
-  VariantInit(&a);
-  V_VT(&a) = VT_I4;
-  V_I4(&a) = v;
-  return a;
-}
-VARIANT Ref(LONG* v) {
-  VARIANT a;
-  VariantInit(&a);
-  V_VT(&a) = VT_BYREF | VT_I4;
-  V_I4REF(&a) = v;
-  return a;
-}
-VARIANT Ref(double* v) {
-  VARIANT a;
-  VariantInit(&a);
-  V_VT(&a) = VT_BYREF | VT_R8;
-  V_R8REF(&a) = v;
-  return a;
-}
+using quorvil::testing::I4;
+using quorvil::testing::RefI4;
+using quorvil::testing::RefR8;
 
 constexpr WORD kMethod = DISPATCH_METHOD;
 constexpr WORD kGet = DISPATCH_METHOD | DISPATCH_PROPERTYGET;  // a value without arguments
@@ -129,22 +111,22 @@ class Press {
     }
     VARIANT version = Call(app, L"Version", kGet);
     VariantClear(&version);
-    Call(app, L"MapMode", kPut, {Val(1)});
-    if (Int(app, L"NMultiSelected", kMethod, {Val(1)}) == 0) Fail("nothing is multiselected");
-    Done(app, L"GetCurSF", {Ref(&stay_sc), Ref(&stay_sf)});
-    Done(app, L"GetSelectedSF", {Val(0), Ref(&move_sc), Ref(&move_sf)});
+    Call(app, L"MapMode", kPut, {I4(1)});
+    if (Int(app, L"NMultiSelected", kMethod, {I4(1)}) == 0) Fail("nothing is multiselected");
+    Done(app, L"GetCurSF", {RefI4(&stay_sc), RefI4(&stay_sf)});
+    Done(app, L"GetSelectedSF", {I4(0), RefI4(&move_sc), RefI4(&move_sf)});
   }
 
   // ADJOIN with all three checks ticked, over surfaces that never adjoin.
   void Adjoin() {
     IDispatch* level = Level();
-    stay_sector = Object(level, L"GetSector", {Ref(&stay_sc)});
+    stay_sector = Object(level, L"GetSector", {RefI4(&stay_sc)});
     level->Release();
     level = Level();
-    move_sector = Object(level, L"GetSector", {Ref(&move_sc)});
+    move_sector = Object(level, L"GetSector", {RefI4(&move_sc)});
     level->Release();
-    stay_surface = Object(stay_sector, L"GetSurface", {Ref(&stay_sf)});
-    move_surface = Object(move_sector, L"GetSurface", {Ref(&move_sf)});
+    stay_surface = Object(stay_sector, L"GetSurface", {RefI4(&stay_sf)});
+    move_surface = Object(move_sector, L"GetSurface", {RefI4(&move_sf)});
     True(stay_sector, L"IsConvex");
     True(move_sector, L"IsConvex");
     True(stay_surface, L"IsConvex");
@@ -159,7 +141,7 @@ class Press {
 
     saved.resize(static_cast<std::size_t>(n));
     for (LONG i = 0; i < n; ++i) {
-      vertex_index = Int(move_surface, L"GetVertex", kMethod, {Val(i)});
+      vertex_index = Int(move_surface, L"GetVertex", kMethod, {I4(i)});
       ReadSectorVertex(move_sector, saved[i].x, saved[i].y, saved[i].z);
     }
     for (const bool reversed : {false, true}) {
@@ -170,27 +152,27 @@ class Press {
   void RunTrial(bool reversed, LONG k) {
     for (LONG i = 0; i < n; ++i) {
       double x = 0.0, y = 0.0, z = 0.0;
-      vertex_index = Int(stay_surface, L"GetVertex", kMethod, {Val(i)});
+      vertex_index = Int(stay_surface, L"GetVertex", kMethod, {I4(i)});
       ReadSectorVertex(stay_sector, x, y, z);
       LONG j = reversed ? n - 1 - i - k : k + i;
       if (j < 0) j += n;
       if (j > n - 1) j -= n;
-      vertex_index = Int(move_surface, L"GetVertex", kMethod, {Ref(&j)});
-      Done(move_sector, L"SetVertex", {Ref(&vertex_index), Ref(&x), Ref(&y), Ref(&z)});
+      vertex_index = Int(move_surface, L"GetVertex", kMethod, {RefI4(&j)});
+      Done(move_sector, L"SetVertex", {RefI4(&vertex_index), RefR8(&x), RefR8(&y), RefR8(&z)});
     }
     JedUpdate();
     True(move_sector, L"IsConvex");
     CheckMoveSectorSurfaces(L"IsConvex");
     CheckMoveSectorSurfaces(L"IsPlanar");
-    Done(app, L"SetCurSF", {Ref(&stay_sc), Ref(&stay_sf)});
-    Done(app, L"SendKey", {Val(0), Val(65)});
+    Done(app, L"SetCurSF", {RefI4(&stay_sc), RefI4(&stay_sf)});
+    Done(app, L"SendKey", {I4(0), I4(65)});
     if (Int(stay_surface, L"GetAdjoinSC", kGet) != -1) Fail("a trial adjoined");
     RestoreMoveSurface();
   }
 
   void ReadSectorVertex(IDispatch* sector, double& x, double& y, double& z) {
     x = y = z = std::numeric_limits<double>::quiet_NaN();
-    Done(sector, L"GetVertex", {Ref(&vertex_index), Ref(&x), Ref(&y), Ref(&z)});
+    Done(sector, L"GetVertex", {RefI4(&vertex_index), RefR8(&x), RefR8(&y), RefR8(&z)});
     if (std::isnan(x) || std::isnan(y) || std::isnan(z)) Fail("GetVertex gave no coordinates");
   }
 
@@ -198,7 +180,7 @@ class Press {
     const LONG last = Int(move_sector, L"NSurfaces", kGet) - 1;
     IDispatch* surface = nullptr;  // each fetch replaces the one before, as quorvil.exe's EditorRef
     for (LONG s = 0; s <= last; ++s) {
-      IDispatch* next = Object(move_sector, L"GetSurface", {Val(s)});
+      IDispatch* next = Object(move_sector, L"GetSurface", {I4(s)});
       if (surface != nullptr) surface->Release();
       surface = next;
       True(surface, check);
@@ -208,9 +190,9 @@ class Press {
 
   void RestoreMoveSurface() {
     for (LONG i = 0; i < n; ++i) {
-      vertex_index = Int(move_surface, L"GetVertex", kMethod, {Val(i)});
+      vertex_index = Int(move_surface, L"GetVertex", kMethod, {I4(i)});
       Done(move_sector, L"SetVertex",
-           {Ref(&vertex_index), Ref(&saved[i].x), Ref(&saved[i].y), Ref(&saved[i].z)});
+           {RefI4(&vertex_index), RefR8(&saved[i].x), RefR8(&saved[i].y), RefR8(&saved[i].z)});
     }
     JedUpdate();
   }
@@ -219,7 +201,7 @@ class Press {
     const LONG last = Int(move_sector, L"NSurfaces", kGet) - 1;
     IDispatch* surface = nullptr;
     for (LONG i = 0; i <= last; ++i) {
-      IDispatch* next = Object(move_sector, L"GetSurface", {Val(i)});
+      IDispatch* next = Object(move_sector, L"GetSurface", {I4(i)});
       if (surface != nullptr) surface->Release();
       surface = next;
       Done(surface, L"Update");

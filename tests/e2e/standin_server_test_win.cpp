@@ -24,6 +24,7 @@
 #include "gtest/gtest.h"
 #include "host/dispatch_win.h"
 #include "standin/server_win.h"
+#include "support/raw_variants_win.h"
 #include "win/com_owners.h"
 
 namespace quorvil::standin {
@@ -45,53 +46,12 @@ constexpr char kLevel[] = R"({
   "multiselected": [[1, 0]]
 })";
 
-VARIANT I4(LONG v) {
-  VARIANT out;
-  VariantInit(&out);
-  V_VT(&out) = VT_I4;
-  V_I4(&out) = v;
-  return out;
-}
-
-VARIANT R8(double v) {
-  VARIANT out;
-  VariantInit(&out);
-  V_VT(&out) = VT_R8;
-  V_R8(&out) = v;
-  return out;
-}
-
-VARIANT RefI4(LONG* target) {
-  VARIANT out;
-  VariantInit(&out);
-  V_VT(&out) = VT_BYREF | VT_I4;
-  V_I4REF(&out) = target;
-  return out;
-}
-
-VARIANT RefR8(double* target) {
-  VARIANT out;
-  VariantInit(&out);
-  V_VT(&out) = VT_BYREF | VT_R8;
-  V_R8REF(&out) = target;
-  return out;
-}
-
-VARIANT RefVariant(VARIANT* target) {
-  VARIANT out;
-  VariantInit(&out);
-  V_VT(&out) = VT_BYREF | VT_VARIANT;
-  V_VARIANTREF(&out) = target;
-  return out;
-}
-
-VARIANT RefBstr(BSTR* target) {
-  VARIANT out;
-  VariantInit(&out);
-  V_VT(&out) = VT_BYREF | VT_BSTR;
-  V_BSTRREF(&out) = target;
-  return out;
-}
+using quorvil::testing::I4;
+using quorvil::testing::R8;
+using quorvil::testing::RefBstr;
+using quorvil::testing::RefI4;
+using quorvil::testing::RefR8;
+using quorvil::testing::RefVariant;
 
 // What one Invoke (or lookup) gave back.
 struct Outcome {
