@@ -71,9 +71,6 @@ run_client() {
       e2e_step time-mouseup 10 left Quorvil "$timeout_ms"
       e2e_expect "quorvil.exe's message after the press" "CANNOT MAKE A VALID ADJOIN" "$(e2e_field "$E2E_OUT" text)"
       seconds="$(e2e_field "$E2E_OUT" seconds)"
-      # Seen by the driver's hook as it was shown, or by its look every 100 ms (under Wine 8), up to
-      # 0.1 s late.
-      e2e_log "round $2: quorvil.exe's box seen by the driver's $(e2e_field "$E2E_OUT" seen-by)"
       e2e_step click-ok Quorvil
       e2e_step wait-gone Quorvil 5000
       e2e_step post-close

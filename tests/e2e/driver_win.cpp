@@ -28,8 +28,8 @@
 //                                       with that caption (itself when none of it has the focus)
 //   time-mouseup <id> left|right|middle <caption> <timeout-ms>
 //                                       posted button release, then waits for a message box with that
-//                                       caption: the seconds from the post to the box, how it was
-//                                       seen (hook: as shown; look: within 100 ms), then the box
+//                                       caption: the seconds from the post to the box (looked for
+//                                       every 100 ms), then the box
 //   post-close                          posted WM_CLOSE to the main window
 //   post-quit                           posted WM_QUIT (exit code 0) to the main window's thread
 //   screen-point <id>                   the control's centre in screen coordinates: "point: X Y"
@@ -81,6 +81,8 @@ using quorvil::kControls;
 using quorvil::kWindow;
 
 constexpr DWORD kPollMs = 10;
+// time-mouseup's, while a timed press runs.
+constexpr DWORD kTimedLookMs = 100;
 constexpr UINT kSendTimeoutMs = 2000;
 
 std::string Utf8(std::wstring_view text) {
@@ -147,12 +149,12 @@ HWND FindVisible(const wchar_t* window_class, const std::wstring& caption) {
 }
 
 template <typename Probe>
-auto WaitFor(DWORD timeout_ms, Probe probe) -> decltype(probe()) {
+auto WaitFor(DWORD timeout_ms, Probe probe, DWORD poll_ms = kPollMs) -> decltype(probe()) {
   const ULONGLONG end = GetTickCount64() + timeout_ms;
   for (;;) {
     if (auto result = probe()) return result;
     if (GetTickCount64() >= end) return probe();
-    Sleep(kPollMs);
+    Sleep(poll_ms);
   }
 }
 
@@ -1082,60 +1084,26 @@ int Choose(const std::wstring& caption, int id, const std::wstring& row) {
 // ----------------------------------------------------------------------------------------------
 // time-mouseup
 
-// How often time-mouseup looks for the box itself.
-constexpr ULONGLONG kLookMs = 100;
-
-// The box that time-mouseup waits for, as the show hook sees it.
-const std::wstring* g_box_caption = nullptr;
-HWND g_box_shown = nullptr;
-
-void CALLBACK OnBoxShown(HWINEVENTHOOK, DWORD, HWND hwnd, LONG object, LONG child, DWORD, DWORD) {
-  if (g_box_shown != nullptr || hwnd == nullptr || object != OBJID_WINDOW || child != CHILDID_SELF) return;
-  wchar_t title[256] = {};
-  InternalGetWindowText(hwnd, title, 256);  // sends nothing to the window
-  if (SameClass(ClassOf(hwnd), "#32770") && *g_box_caption == title) g_box_shown = hwnd;
-}
-
 // Posts the button release and answers the seconds until the program shows a box captioned
-// `caption`, then the box. It waits on the system's word that a window of the program was shown and
-// looks for the box itself only every 100 ms (Wine 8 sends no word of a box shown in another
-// process): polling every few milliseconds is work for the wineserver, which the program's every
-// call to an out-of-process editor goes through, during the very time being measured.
+// `caption` (at most kTimedLookMs late), then the box. It looks only every kTimedLookMs: looking
+// every few milliseconds is work for the wineserver, which the program's every call to an
+// out-of-process editor goes through, during the very time being measured.
 int TimeMouseUp(HWND control, UINT message, const std::wstring& caption, DWORD timeout_ms) {
-  DWORD pid = 0;
-  GetWindowThreadProcessId(control, &pid);
-  g_box_caption = &caption;
-  g_box_shown = nullptr;
-  quorvil::win::UniqueWinEventHook hook(SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_SHOW, nullptr,
-                                                        &OnBoxShown, pid, 0, WINEVENT_OUTOFCONTEXT));
   LARGE_INTEGER frequency{}, start{}, end{};
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&start);
   PostMessageW(control, message, 0, CentreOf(control));
-  const ULONGLONG deadline = GetTickCount64() + timeout_ms;
-  bool shown = false;
-  while (!shown) {
-    const ULONGLONG now = GetTickCount64();
-    if (now >= deadline) break;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE,
-                              static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, kLookMs)), QS_ALLINPUT);
-    MSG pending;
-    while (PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&pending);
-    shown = g_box_shown != nullptr || FindVisible(L"#32770", caption) != nullptr;
-  }
+  const bool shown =
+      WaitFor(
+          timeout_ms, [&] { return FindVisible(L"#32770", caption); }, kTimedLookMs) != nullptr;
   QueryPerformanceCounter(&end);
-  hook.Reset();
-  g_box_caption = nullptr;
   if (shown) {
     char seconds[64];
     std::snprintf(
         seconds, sizeof seconds, "seconds: %.3f",
         static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart));
     Print(seconds);
-    // A box found by a look may have been up for up to kLookMs.
-    Print(std::string("seen-by: ") + (g_box_shown != nullptr ? "hook" : "look"));
   }
-  g_box_shown = nullptr;
   return WaitBox(caption, 0);
 }
 
