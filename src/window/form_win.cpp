@@ -12,6 +12,7 @@
 #include "host/dispatch_win.h"
 #include "resource_ids.h"
 #include "win/system_dll.h"
+#include "win/window_instance.h"
 #include "window/child_window_win.h"
 #include "window/fast_search_option.h"
 
@@ -252,16 +253,13 @@ void FormWindow::Destroy() {
 }
 
 LRESULT CALLBACK FormWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
-  auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* self = win::WindowInstance<FormWindow>(hwnd, message, lparam);
+  if (self == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
   if (message == WM_NCCREATE) {
-    self = static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     self->hwnd_ = hwnd;
     self->platform_.set_box_owner(hwnd);
   }
-  if (self == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
   if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     self->platform_.set_box_owner(nullptr);
     self->hwnd_ = nullptr;
     self->tooltip_ = nullptr;
