@@ -1,5 +1,5 @@
 #pragma once
-// TForm1: the main window's behaviour. It keeps the 18 controls and the event handlers; each handler
+// TForm1: the main window's behaviour. It keeps the controls and the event handlers; each handler
 // hands its event to the behaviour that owns it (the link, the selection, the adjoin), and the routing
 // runs one handler at a time and sends an error that escapes a handler to the error report. The Win32
 // layer (window/form_win.cpp) mirrors the controls into real child windows and turns window messages
@@ -35,9 +35,9 @@ class TForm1 {
   TForm1& operator=(const TForm1&) = delete;
 
   // The controls, in the order of creation, each under its row's name.
-#define QUORVIL_CONTROL_MEMBER(row, ...) Control row{kControls[control_id::k##row - 1]};
-  QUORVIL_CONTROL_ROWS(QUORVIL_CONTROL_MEMBER)
-#undef QUORVIL_CONTROL_MEMBER
+#define QUORVIL_CONTROL(row, ...) Control row{kControls[control_id::k##row - 1]};
+#include "window/controls.def"
+#undef QUORVIL_CONTROL
 
   // The control whose ID (1 to kControlCount) is `id`.
   Control& control(int id);
@@ -67,9 +67,9 @@ class TForm1 {
 
   Platform& platform_;
   std::array<Control*, kControlCount> controls_{
-#define QUORVIL_CONTROL_ADDRESS(row, ...) &row,
-      QUORVIL_CONTROL_ROWS(QUORVIL_CONTROL_ADDRESS)
-#undef QUORVIL_CONTROL_ADDRESS
+#define QUORVIL_CONTROL(row, ...) &row,
+#include "window/controls.def"
+#undef QUORVIL_CONTROL
   };
   EditorLink link_;
   SurfaceSelector selection_;

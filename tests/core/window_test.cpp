@@ -31,11 +31,11 @@ TEST_F(WindowTest, EachControlIsItsRowUnderItsNameAndStartsAsDrawn) {
     EXPECT_EQ(&form_.control(spec.id).spec(), &spec) << spec.name;
     EXPECT_EQ(form_.controls()[static_cast<std::size_t>(spec.id - 1)], &form_.control(spec.id)) << spec.name;
   }
-#define EXPECT_MEMBER_IS_ROW(row, ...)                               \
+#define QUORVIL_CONTROL(row, ...)                                    \
   EXPECT_EQ(&form_.row, &form_.control(control_id::k##row)) << #row; \
   EXPECT_EQ(form_.row.spec().name, #row);
-  QUORVIL_CONTROL_ROWS(EXPECT_MEMBER_IS_ROW)
-#undef EXPECT_MEMBER_IS_ROW
+#include "window/controls.def"
+#undef QUORVIL_CONTROL
   EXPECT_EQ(form_.AdjoinButton.caption(), "ADJOIN");
   EXPECT_EQ(form_.StaySelText.caption(), "C");
   EXPECT_EQ(form_.MoveSelText.caption(), "M");
