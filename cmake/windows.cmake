@@ -29,6 +29,11 @@ target_include_directories(quorvil_res INTERFACE res ${QUORVIL_RES_OUT})
 # src/window's Windows part: the real window and the platform.
 target_sources(quorvil_window PRIVATE
   src/window/platform_win.cpp
+  src/window/dpi_win.cpp
+  src/window/logo_win.cpp
+  src/window/panel_win.cpp
+  src/window/system_menu_win.cpp
+  src/window/search_feedback_win.cpp
   src/window/form_win.cpp
   src/window/accessible_names_win.cpp)
 target_link_libraries(quorvil_window PUBLIC quorvil_host_win quorvil_res ole32 oleaut32 uuid comctl32 gdi32 shell32

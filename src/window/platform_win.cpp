@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include <exception>
+
 #include "host/dispatch_win.h"
 #include "window/controls.h"
 
@@ -27,6 +29,19 @@ void Win32Platform::OpenDocument(const std::string& document) {
 
 host::DispatchPtr Win32Platform::CreateObject(const std::string& prog_id) {
   return host::CreateDispatchFromProgId(host::ToUtf16(prog_id));
+}
+
+void ReportEscaped(Platform& report) noexcept {
+  try {
+    try {
+      throw;
+    } catch (const std::exception& e) {
+      report.ShowError(e.what());
+    } catch (...) {
+      report.ShowError("An unexpected error ended the operation.");
+    }
+  } catch (...) {  // nothing is left that could report it
+  }
 }
 
 }  // namespace quorvil

@@ -34,4 +34,9 @@ class Win32Platform : public Platform {
   bool terminated_ = false;
 };
 
+// Called while an exception that escaped a message's handling is being caught: an exception must not
+// unwind into the system's code that called a window procedure, so it goes to the error report
+// instead, and is dropped when the report fails as well.
+void ReportEscaped(Platform& report) noexcept;
+
 }  // namespace quorvil

@@ -76,7 +76,7 @@
 #include "resource_ids.h"
 #include "win/unique_handle.h"
 #include "window/controls.h"
-#include "window/fast_search_option.h"
+#include "window/system_menu_items.h"
 
 namespace {
 

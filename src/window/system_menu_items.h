@@ -1,10 +1,10 @@
 #pragma once
-// The fast search's item of the main window's system menu and where the choice is remembered; the
-// test driver presses and reads the same item.
+// Quorvil's own items of the main window's system menu, and where what they remember is kept; the test
+// driver presses and reads the same items.
 
 namespace quorvil {
 
-// The item's WM_SYSCOMMAND id: below the system's own commands (0xF000 on), with the low four bits 0,
+// The items' WM_SYSCOMMAND ids: below the system's own commands (0xF000 on), with the low four bits 0,
 // which the system uses itself.
 constexpr unsigned kFastSearchCommand = 0x0010;
 constexpr wchar_t kFastSearchItem[] = L"Fast search";
