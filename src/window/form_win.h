@@ -10,7 +10,9 @@
 #include <wrl/client.h>
 
 #include <array>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "win/unique_handle.h"
 #include "window/accessible_names_win.h"
@@ -54,6 +56,7 @@ class FormWindow final : public SearchHost {
   void SearchEnded() override;
   // The "Fast search" item of the system menu, ticked.
   bool FastSearch() override { return fast_search_; }
+  void SearchReported(SearchReport report) override { search_report_ = std::move(report); }
 
  private:
   // No exception leaves these into the system: one that escapes a message's handling goes to the
@@ -101,6 +104,8 @@ class FormWindow final : public SearchHost {
   bool close_asked_ = false;
   // The "Fast search" item is ticked: the next press searches the fast way.
   bool fast_search_ = false;
+  // What the last press did, for the system menu's search report; none before the first press.
+  std::optional<SearchReport> search_report_;
   // The taskbar's progress for the running search; none outside a search or where the system has none.
   Microsoft::WRL::ComPtr<ITaskbarList3> taskbar_;
   int trials_ = 0;

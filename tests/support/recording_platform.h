@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/platform.h"
@@ -76,6 +77,10 @@ class RecordingSearchHost : public SearchHost {
     ++fast_search_asked;
     return fast_search;
   }
+
+  // Every report handed out, in order.
+  std::vector<SearchReport> reports;
+  void SearchReported(SearchReport report) override { reports.push_back(std::move(report)); }
 
  private:
   RecordingPlatform& platform_;
