@@ -78,9 +78,13 @@ class RecordingSearchHost : public SearchHost {
     return fast_search;
   }
 
-  // Every report handed out, in order.
+  // Every report handed out, in order, and how many platform events had come before each.
   std::vector<SearchReport> reports;
-  void SearchReported(SearchReport report) override { reports.push_back(std::move(report)); }
+  std::vector<std::size_t> events_before_report;
+  void SearchReported(SearchReport report) override {
+    reports.push_back(std::move(report));
+    events_before_report.push_back(platform_.events.size());
+  }
 
  private:
   RecordingPlatform& platform_;
