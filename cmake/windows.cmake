@@ -33,6 +33,7 @@ target_sources(quorvil_window PRIVATE
   src/window/logo_win.cpp
   src/window/panel_win.cpp
   src/window/system_menu_win.cpp
+  src/window/report_dialog_win.cpp
   src/window/search_feedback_win.cpp
   src/window/form_win.cpp
   src/window/accessible_names_win.cpp)

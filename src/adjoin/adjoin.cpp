@@ -9,6 +9,7 @@
 #include "host/convert.h"
 #include "host/jed.h"
 #include "host/jed_numbers.h"
+#include "ui/error_text.h"
 
 namespace quorvil {
 
@@ -60,11 +61,14 @@ void AdjoinOperation::Press() {
     if (controls_.AdjoinButton.caption() == "DONE") controls_.AdjoinButton.set_caption("ADJOIN");
     return;
   }
+  recorder_.PressBegins(selection_, controls_.CSCBox.checked(), controls_.CSFBox.checked(),
+                        controls_.PSFBox.checked());
   if (selection_.StaySC == selection_.MoveSC) {
-    search_.ShowMessage("CANNOT ADJOIN SURFACES IN THE SAME SECTOR");
+    EndPress(SearchEnding::kSameSector, "CANNOT ADJOIN SURFACES IN THE SAME SECTOR");
     return;
   }
   fast_ = search_.FastSearch();
+  recorder_.SearchChosen(fast_);
   saved_.KeepSnapshotIndices(fast_);
   // For the whole press, the restore after an error included; JedApp outlives it, so its DISPIDs are
   // dropped at the end with the others'.
@@ -76,15 +80,23 @@ void AdjoinOperation::Press() {
     // An error after the snapshot must not leave the level half-moved: put the surface back first,
     // while the editor still answers, then report the error that ended the search. Once the adjoin
     // key was sent the editor may have joined the surfaces where they now are; then they stay.
+    auto after =
+        recorder_.joined() ? MoveSurfaceAfterError::kLeftJoined : MoveSurfaceAfterError::kNothingMoved;
     if (snapshot_taken_) {
       snapshot_taken_ = false;
+      after = MoveSurfaceAfterError::kNotPutBack;
       try {
         if (!adjoin_key_sent_ || HasNoAdjoin(jed::GetAdjoinSC(objects_.StaySurface))) {
           saved_.RestoreMoveSurface();
+          after = MoveSurfaceAfterError::kPutBack;
+        } else {
+          after = MoveSurfaceAfterError::kLeftJoined;
         }
       } catch (...) {  // NOLINT(bugprone-empty-catch): the first error is the one to report
       }
     }
+    if (recorder_.open()) recorder_.EditorError(HandledErrorText(), after);
+    HandOutReport();
     throw;
   }
 }
@@ -115,28 +127,30 @@ void AdjoinOperation::Adjoin() {
   for (const PreCheck& check : checks) {
     if (!check.box.checked()) continue;
     if (Fails(check.ask(check.stay), check.operation)) {
-      search_.ShowMessage(check.stay_message);
+      EndPress(SearchEnding::kPreCheck, check.stay_message);
       return;
     }
     if (Fails(check.ask(check.move), check.operation)) {
-      search_.ShowMessage(check.move_message);
+      EndPress(SearchEnding::kPreCheck, check.move_message);
       return;
     }
   }
   if (!HasNoAdjoin(jed::GetAdjoinSC(objects_.StaySurface))) {
-    search_.ShowMessage("STAY SURFACE IS ALREADY ADJOINED");
+    EndPress(SearchEnding::kPreCheck, "STAY SURFACE IS ALREADY ADJOINED");
     return;
   }
   if (!HasNoAdjoin(jed::GetAdjoinSC(objects_.MoveSurface))) {
-    search_.ShowMessage("MOVE SURFACE IS ALREADY ADJOINED");
+    EndPress(SearchEnding::kPreCheck, "MOVE SURFACE IS ALREADY ADJOINED");
     return;
   }
 
   objects_.StayVertexCount = host::ToInt32(jed::NVertices(objects_.StaySurface), "NVertices");
   objects_.MoveVertexCount = host::ToInt32(jed::NVertices(objects_.MoveSurface), "NVertices");
+  recorder_.Counted(objects_.StayVertexCount, objects_.MoveVertexCount);
   if (objects_.StayVertexCount != objects_.MoveVertexCount) {
     // Meant as it stands: "VERTICIES" and the bare carriage return are the message users know.
-    search_.ShowMessage(std::string("BOTH SURFACES MUST HAVE") + '\r' + "SAME NUMBER OF VERTICIES");
+    EndPress(SearchEnding::kPreCheck,
+             std::string("BOTH SURFACES MUST HAVE") + '\r' + "SAME NUMBER OF VERTICIES");
     return;
   }
 
@@ -168,9 +182,11 @@ void AdjoinOperation::Adjoin() {
     snapshot_taken_ = false;
   }
   if (stop == StopRequest::kCancel) {
-    search_.ShowMessage("ADJOIN CANCELLED");
+    EndPress(SearchEnding::kCancelled, "ADJOIN CANCELLED");
   } else if (stop == StopRequest::kNone && !joined) {
-    search_.ShowMessage("CANNOT MAKE A VALID ADJOIN");
+    EndPress(SearchEnding::kNoPairing, "CANNOT MAKE A VALID ADJOIN");
+  } else {
+    EndPress(joined ? SearchEnding::kDone : SearchEnding::kClosed);
   }
 }
 
@@ -187,6 +203,7 @@ void AdjoinOperation::ReadStaySurface() {
 bool AdjoinOperation::RunTrial(Pairing pairing) {
   const std::int32_t n = objects_.StayVertexCount;
   adjoin_key_sent_ = false;
+  recorder_.TrialBegins(pairing);
   for (std::int32_t i = 0; i < n; ++i) {
     TSavedVertex at;  // the stay vertex's position, handed to the move sector by reference
     std::int32_t j = PairedMovePosition(n, pairing, i);
@@ -199,11 +216,13 @@ bool AdjoinOperation::RunTrial(Pairing pairing) {
       ReadSurfaceVertex(objects_.StaySurface, objects_.StaySector, i, objects_.VertexIndex, at);
       objects_.VertexIndex = host::ToInt32(jed::GetVertex(objects_.MoveSurface, ByRef(j)), "GetVertex");
     }
+    recorder_.CornerMoved(i, j, at);
     jed::SetVertex(objects_.MoveSector, ByRef(objects_.VertexIndex), ByRef(at.X), ByRef(at.Y), ByRef(at.Z));
   }
   saved_.JedUpdate();
 
   if (controls_.CSCBox.checked() && Fails(jed::IsConvex(objects_.MoveSector), "IsConvex")) {
+    recorder_.SectorRefused();
     saved_.RestoreMoveSurface();
     return false;
   }
@@ -214,11 +233,13 @@ bool AdjoinOperation::RunTrial(Pairing pairing) {
   adjoin_key_sent_ = true;
   jed::SendKey(jed_app_, jed::kNoShift, jed::kAdjoinKey);
   if (!HasNoAdjoin(jed::GetAdjoinSC(objects_.StaySurface))) {
+    recorder_.AdjoinMade();
     controls_.AdjoinButton.set_caption("DONE");
     snapshot_taken_ = false;  // the adjoin is made: the surface stays where it now is
     saved_.JedUpdate();
     return true;
   }
+  recorder_.NoAdjoin();
   saved_.RestoreMoveSurface();
   return false;
 }
@@ -232,8 +253,21 @@ void AdjoinOperation::CheckMoveSectorSurfaces(host::Variant (*ask)(const host::E
   host::EditorRef surface;
   for (std::int32_t s = 0; s <= last; ++s) {
     surface = jed::GetSurface(objects_.MoveSector, s);
-    if (Fails(ask(surface), operation)) saved_.RestoreMoveSurface();
+    if (Fails(ask(surface), operation)) {
+      recorder_.SurfaceRefused(operation, s);
+      saved_.RestoreMoveSurface();
+    }
   }
+}
+
+void AdjoinOperation::EndPress(SearchEnding ending, const std::string& message) {
+  recorder_.Ended(ending, message);
+  HandOutReport();
+  if (!message.empty()) search_.ShowMessage(message);
+}
+
+void AdjoinOperation::HandOutReport() {
+  if (recorder_.open()) search_.SearchReported(recorder_.Take());
 }
 
 }  // namespace quorvil

@@ -3,10 +3,12 @@
 // until the editor makes the adjoin.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "adjoin/pairing_order.h"
 #include "adjoin/saved_vertices.h"
+#include "adjoin/search_recorder.h"
 #include "host/editor_ref.h"
 #include "host/variant.h"
 #include "link/link_state.h"
@@ -32,12 +34,15 @@ class AdjoinOperation {
         objects_(objects),
         controls_(controls),
         search_(search),
-        saved_(jed_app, objects) {}
+        saved_(jed_app, objects),
+        recorder_(saved_) {}
 
   // One press of ADJOIN: "DONE" only turns back into "ADJOIN"; "ADJOIN" checks the two surfaces and
   // searches. An error after the snapshot puts the move surface back before it is reported.
   // The fast search (SearchHost::FastSearch) looks each name up once per object, reads the stay
   // surface once, and tries the pairings nearest first; everything else it does as the default.
+  // Every press but the DONE toggle hands out its report (SearchHost::SearchReported) once, before its
+  // message or its error; the report is made of what the press asked anyway, with no call of its own.
   void Press();
 
  private:
@@ -46,6 +51,10 @@ class AdjoinOperation {
   void ReadStaySurface();
   bool RunTrial(Pairing pairing);
   void CheckMoveSectorSurfaces(host::Variant (*ask)(const host::EditorRef&), const char* operation);
+  // Hands out the press's report, ended `ending`, then shows `message` when there is one.
+  void EndPress(SearchEnding ending, const std::string& message = {});
+  // The report goes out once a press, whichever way the press ends.
+  void HandOutReport();
 
   const host::EditorRef& jed_app_;
   TSurfaceSelection& selection_;
@@ -53,6 +62,7 @@ class AdjoinOperation {
   AdjoinControls controls_;
   SearchHost& search_;
   SavedVertices saved_;
+  SearchRecorder recorder_;                  // this press's report, filled as the search goes
   bool fast_ = false;                        // this press searches the fast way
   std::vector<TSavedVertex> stay_vertices_;  // the fast search's stay positions, this press's
   bool snapshot_taken_ = false;              // the move surface may be off its saved positions

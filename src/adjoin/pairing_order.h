@@ -6,16 +6,9 @@
 #include <vector>
 
 #include "adjoin/saved_vertices.h"
+#include "report/pairing.h"
 
 namespace quorvil {
-
-// One pairing of the two surfaces' vertices: the pass (the move surface's order kept or reversed)
-// and the rotation k, from 0 to n - 1.
-struct Pairing {
-  bool reversed = false;
-  std::int32_t k = 0;
-  friend bool operator==(const Pairing&, const Pairing&) = default;
-};
 
 // The move position paired with stay position i (both from 0 to n - 1).
 inline std::int32_t PairedMovePosition(std::int32_t n, Pairing pairing, std::int32_t i) {

@@ -1,8 +1,10 @@
 #pragma once
 // What a running ADJOIN search asks of the program around it: its messages, the wait cursor, the
-// progress, whether the user has asked it to stop, and whether the fast search is on. The window
-// implements it (window/form_win.cpp on Windows), as it owns that state; tests record it.
+// progress, whether the user has asked it to stop, whether the fast search is on, and the press's
+// report. The window implements it (window/form_win.cpp on Windows), as it owns that state; tests
+// record it.
 
+#include "report/search_report.h"
 #include "ui/user_messages.h"
 
 namespace quorvil {
@@ -31,6 +33,9 @@ class SearchHost : public UserMessages {
   // Whether the user has switched the fast search on. Asked once at the start of each press, which
   // then searches the one way or the other to its end.
   virtual bool FastSearch() = 0;
+  // What the press did, handed out once by every press but the one that only turns DONE back into
+  // ADJOIN, on every way out: before its closing message, or before its error goes on to the report.
+  virtual void SearchReported(SearchReport report) = 0;
 
  protected:
   ~SearchHost() = default;

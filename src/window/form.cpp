@@ -1,7 +1,8 @@
 #include "window/form.h"
 
-#include <exception>
 #include <utility>
+
+#include "ui/error_text.h"
 
 namespace quorvil {
 namespace {
@@ -37,10 +38,8 @@ void TForm1::Run(Handler&& handler) {
   const RaisedFlag running(handler_running_);
   try {
     std::forward<Handler>(handler)();
-  } catch (const std::exception& e) {
-    platform_.ShowError(e.what());
   } catch (...) {
-    platform_.ShowError("An unexpected error ended the operation.");
+    platform_.ShowError(HandledErrorText());
   }
 }
 

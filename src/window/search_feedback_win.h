@@ -45,6 +45,8 @@ class SearchFeedback final : public SearchHost {
   StopRequest PollStop() override;
   void SearchEnded() override;
   bool FastSearch() override { return menu_.fast_search(); }
+  // The "Search report..." item of the system menu opens it.
+  void SearchReported(SearchReport report) override { menu_.KeepReport(std::move(report)); }
 
  private:
   Win32Platform& platform_;

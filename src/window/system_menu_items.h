@@ -8,6 +8,8 @@ namespace quorvil {
 // which the system uses itself.
 constexpr unsigned kFastSearchCommand = 0x0010;
 constexpr wchar_t kFastSearchItem[] = L"Fast search";
+constexpr unsigned kSearchReportCommand = 0x0020;
+constexpr wchar_t kSearchReportItem[] = L"Search report...";
 
 // Per user: HKEY_CURRENT_USER\Software\Quorvil, the DWORD FastSearch, 1 for on; anything else or
 // nothing is off.

@@ -1,6 +1,10 @@
 #include "window/system_menu_win.h"
 
+#include <utility>
+
+#include "report/search_report_text.h"
 #include "win/unique_handle.h"
+#include "window/report_dialog_win.h"
 #include "window/system_menu_items.h"
 
 namespace quorvil {
@@ -45,6 +49,7 @@ void SystemMenu::Install(HWND window) {
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
   AppendMenuW(menu, MF_STRING | (fast_search_ ? MF_CHECKED : MF_UNCHECKED), kFastSearchCommand,
               kFastSearchItem);
+  AppendMenuW(menu, MF_STRING | (report_ ? MF_ENABLED : MF_GRAYED), kSearchReportCommand, kSearchReportItem);
 }
 
 bool SystemMenu::OnCommand(WPARAM command, bool handler_running) {
@@ -54,12 +59,30 @@ bool SystemMenu::OnCommand(WPARAM command, bool handler_running) {
       // A search reads the choice once as it starts and keeps it to its end.
       if (!handler_running) OnFastSearch();
       return true;
+    case kSearchReportCommand:
+      // Between presses only: a press replaces the report as it ends.
+      if (!handler_running) OnSearchReport();
+      return true;
     default:
       return false;
   }
 }
 
-void SystemMenu::SetSearchRunning(bool running) { Enable(kFastSearchCommand, !running); }
+void SystemMenu::SetSearchRunning(bool running) {
+  search_running_ = running;
+  Enable(kFastSearchCommand, !running);
+  Enable(kSearchReportCommand, !running && report_);
+}
+
+void SystemMenu::KeepReport(SearchReport report) {
+  report_ = std::move(report);
+  Enable(kSearchReportCommand, !search_running_);
+}
+
+void SystemMenu::OnSearchReport() const {
+  // The text is made only now, however long the search was.
+  if (report_ && window_ != nullptr) ShowSearchReportDialog(window_, SearchReportText(*report_));
+}
 
 void SystemMenu::OnFastSearch() {
   fast_search_ = !fast_search_;

@@ -1,9 +1,14 @@
 #pragma once
 // Quorvil's own items at the end of the main window's system menu (Alt+Space), below a separator:
-// "Fast search", ticked or not and remembered per user. Each item is greyed while a search runs and
-// does nothing while a handler runs.
+// "Fast search", ticked or not and remembered per user, and "Search report...", which shows what the
+// last ADJOIN press did, kept in memory for the run. Each item is greyed while a search runs and does
+// nothing while a handler runs; the report's also until the first press.
 
 #include <windows.h>
+
+#include <optional>
+
+#include "report/search_report.h"
 
 namespace quorvil {
 
@@ -24,12 +29,18 @@ class SystemMenu {
   // The "Fast search" item is ticked: the next press searches the fast way.
   bool fast_search() const { return fast_search_; }
 
+  // Keeps the last press's report in place of the one before; its item opens it.
+  void KeepReport(SearchReport report);
+
  private:
   void Enable(unsigned command, bool enable) const;
   void OnFastSearch();
+  void OnSearchReport() const;
 
   HWND window_ = nullptr;
   bool fast_search_ = false;
+  bool search_running_ = false;
+  std::optional<SearchReport> report_;
 };
 
 }  // namespace quorvil

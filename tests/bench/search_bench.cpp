@@ -1,6 +1,7 @@
 // The cost of an ADJOIN press whose every trial fails, in process: how many editor calls and name
 // lookups it makes, the time per call, and how that time divides between the stand-in editor answering
-// and Quorvil itself; by the default search and by the fast search.
+// and Quorvil itself; by the default search and by the fast search. And the cost of the search report's
+// text after the longest such press.
 //
 //   cmake --build --preset native --target search_bench && build/native/tests/bench/search_bench
 
@@ -8,10 +9,13 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 
+#include "adjoin/pairing_order.h"
 #include "host/dispatch_ptr.h"
 #include "host/variant.h"
 #include "link/link_state.h"
+#include "report/search_report_text.h"
 #include "standin/editor.h"
 #include "support/levels.h"
 #include "support/recording_platform.h"
@@ -137,6 +141,37 @@ BENCHMARK(BM_FailingPress)->Apply(SmallSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FailingPress)->Apply(LargeSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FastFailingPress)->Apply(SmallSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FastFailingPress)->Apply(LargeSizes)->Unit(benchmark::kMillisecond);
+
+// The search report's text after the longest press it is meant for: n corners, all 2n pairings tried,
+// every kind of refusal among them, the last one joined; built when the report is opened.
+void BM_SearchReportText(benchmark::State& state) {
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  SearchReport report;
+  report.stay_corners = report.move_corners = n;
+  report.order = SearchOrder::kUsual;
+  report.convex_sector = report.convex_surfaces = report.planar_surfaces = true;
+  report.ending = SearchEnding::kDone;
+  report.pairings = 2 * static_cast<std::int64_t>(n);
+  const Refusal kinds[] = {Refusal::kSectorNotConvex, Refusal::kSurfaceNotConvex, Refusal::kSurfaceNotPlanar,
+                           Refusal::kNoAdjoin};
+  for (std::int64_t t = 0; t < report.pairings; ++t) {
+    const Refusal first = kinds[t % 4];
+    const bool surface = first == Refusal::kSurfaceNotConvex || first == Refusal::kSurfaceNotPlanar;
+    report.trials.push_back({DefaultPairing(n, t), 1.0 + static_cast<double>(t) / 7.0, first,
+                             surface ? Refusal::kNoAdjoin : Refusal::kNone,
+                             static_cast<std::int32_t>(t % 50)});
+  }
+  report.trials.back().first = Refusal::kJoined;
+  for (std::int32_t j = 0; j < n; ++j) report.joined_corners.push_back({n - 1 - j, 0.5 + j / 3.0});
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string text = SearchReportText(report);
+    bytes = text.size();
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.counters["text_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_SearchReportText)->ArgName("n")->Arg(64)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quorvil::testing

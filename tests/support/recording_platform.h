@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/platform.h"
@@ -75,6 +76,14 @@ class RecordingSearchHost : public SearchHost {
   bool FastSearch() override {
     ++fast_search_asked;
     return fast_search;
+  }
+
+  // Every report handed out, in order, and how many platform events had come before each.
+  std::vector<SearchReport> reports;
+  std::vector<std::size_t> events_before_report;
+  void SearchReported(SearchReport report) override {
+    reports.push_back(std::move(report));
+    events_before_report.push_back(platform_.events.size());
   }
 
  private:

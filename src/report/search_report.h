@@ -1,0 +1,90 @@
+#pragma once
+// What the last ADJOIN press did: the two surfaces, the search and the checks, how it ended, what
+// refused each pairing it tried and how far each pairing took the corners. The search fills it as it
+// goes with a few numbers a trial; SearchReportText makes the text only when someone reads it.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "report/pairing.h"
+
+namespace quorvil {
+
+// A surface as the designer names it: its sector's number, and its number within that sector.
+struct SurfaceNumber {
+  std::int32_t sector = 0;
+  std::int32_t surface = 0;
+};
+
+enum class SearchOrder : std::uint8_t {
+  kNotChosen,     // the press ended before the search was chosen (the same-sector refusal)
+  kUsual,         // the default order: the forward pass, then the reversed pass
+  kNearestFirst,  // the fast search: the nearest pairings first
+};
+
+enum class SearchEnding : std::uint8_t {
+  kSameSector,   // refused before any editor call
+  kPreCheck,     // a check before the search refused: `message` is its message, as shown
+  kDone,         // the last trial joined the surfaces
+  kNoPairing,    // every pairing was tried and none joined
+  kCancelled,    // Esc, between two trials
+  kClosed,       // the window was closed, between two trials
+  kEditorError,  // an editor call failed: `message` is the error report's text
+};
+
+// What refused a pairing, first or after a surface check had refused it.
+enum class Refusal : std::uint8_t {
+  kNone,              // nothing yet: an error ended the press first
+  kSectorNotConvex,   // the trial ends there, with no adjoin asked
+  kSurfaceNotConvex,  // surface `surface` of the move sector; the trial goes on to the adjoin key
+  kSurfaceNotPlanar,  // likewise
+  kNoAdjoin,          // the adjoin key was sent and the editor made no adjoin
+  kJoined,            // the adjoin key was sent and the editor made the adjoin
+};
+
+// Where an editor error left the surface to move.
+enum class MoveSurfaceAfterError : std::uint8_t {
+  kNothingMoved,  // the error came before the first trial
+  kPutBack,       // at its saved positions again
+  kLeftJoined,    // the editor had made the adjoin: the surfaces stay where they are
+  kNotPutBack,    // putting it back failed too: it may be off its saved positions
+};
+
+// One pairing tried, in the order tried.
+struct TrialRecord {
+  Pairing pairing;
+  double farthest = 0.0;  // the largest distance from a move corner's saved position to its stay corner
+  Refusal first = Refusal::kNone;
+  // After a surface check refused first: what the adjoin key then gave (kNone if an error came first).
+  Refusal then = Refusal::kNone;
+  std::int32_t surface = -1;  // the move sector's surface that refused first, for the surface refusals
+};
+
+// After a join: where one corner of the surface to move went.
+struct CornerMove {
+  std::int32_t stay_corner = 0;  // the position on the surface to stay
+  double distance = 0.0;         // from the move corner's saved position
+};
+
+struct SearchReport {
+  SurfaceNumber stay;
+  SurfaceNumber move;
+  std::int32_t stay_corners = -1;  // -1: not counted, the press ended before
+  std::int32_t move_corners = -1;
+  SearchOrder order = SearchOrder::kNotChosen;
+  bool convex_sector = false;  // the three checks, as ticked
+  bool convex_surfaces = false;
+  bool planar_surfaces = false;
+
+  SearchEnding ending = SearchEnding::kNoPairing;
+  std::string message;  // kPreCheck: the message as shown; kEditorError: the error report's text
+  MoveSurfaceAfterError after_error = MoveSurfaceAfterError::kNothingMoved;  // for kEditorError
+
+  std::int64_t pairings = 0;        // 2n: every pairing the search could try
+  std::vector<TrialRecord> trials;  // every pairing tried, in the order tried
+  // After a join, for each corner of the surface to move in its own order; empty otherwise.
+  std::vector<CornerMove> joined_corners;
+};
+
+}  // namespace quorvil

@@ -1,0 +1,270 @@
+#include "window/report_dialog_win.h"
+
+// The other Windows headers build on the types of windows.h.
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <string>
+
+#include "host/dispatch_win.h"
+#include "win/unique_handle.h"
+#include "window/dpi_win.h"
+
+namespace quorvil {
+
+namespace {
+
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME;
+constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
+constexpr UINT_PTR kTextSubclassId = 1;
+
+// The layout at 96 dpi.
+constexpr int kMargin = 8;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 23;
+constexpr int kTextFontHeight = 13;  // pixels: Courier New at 10 point
+constexpr int kUiFontHeight = 11;    // pixels: 8 point, as the system's dialogs
+constexpr int kMostLinesShown = 32;  // a longer report scrolls
+constexpr int kFewestLinesShown = 8;
+
+struct Dialog {
+  std::wstring text;  // with Windows' line ends
+  HWND window = nullptr;
+  HWND text_box = nullptr;
+  HWND copy = nullptr;
+  HWND close = nullptr;
+  UINT dpi = dpi::kLayout;
+  win::UniqueFont text_font;
+  win::UniqueFont ui_font;
+
+  int Scale(int pixels_at_96) const { return dpi::Scale(pixels_at_96, dpi); }
+};
+
+std::wstring WindowsLineEnds(std::string_view text) {
+  const std::wstring wide = host::ToUtf16(text);
+  std::wstring out;
+  out.reserve(wide.size() + static_cast<std::size_t>(std::count(wide.begin(), wide.end(), L'\n')));
+  for (const wchar_t c : wide) {
+    if (c == L'\n') out += L'\r';
+    out += c;
+  }
+  return out;
+}
+
+void MakeFonts(Dialog& d) {
+  d.text_font.Reset(CreateFontW(-d.Scale(kTextFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                FIXED_PITCH | FF_MODERN, L"Courier New"));
+  d.ui_font.Reset(CreateFontW(-d.Scale(kUiFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                              DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                              DEFAULT_PITCH | FF_SWISS, L"MS Shell Dlg 2"));
+  SendMessageW(d.text_box, WM_SETFONT, reinterpret_cast<WPARAM>(d.text_font.get()), TRUE);
+  SendMessageW(d.copy, WM_SETFONT, reinterpret_cast<WPARAM>(d.ui_font.get()), TRUE);
+  SendMessageW(d.close, WM_SETFONT, reinterpret_cast<WPARAM>(d.ui_font.get()), TRUE);
+}
+
+// The text box's size that shows the longest line whole and up to kMostLinesShown lines.
+SIZE TextSizeFor(const Dialog& d) {
+  const win::UniqueWindowDc dc = win::GetClientDc(d.text_box);
+  const win::UniqueSelection selected = win::SelectInto(dc.get(), d.text_font.get());
+  int widest = 0;
+  int lines = 0;
+  std::wstring_view rest = d.text;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find(L"\r\n");
+    const std::wstring_view line = rest.substr(0, end);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc.get(), line.data(), static_cast<int>(line.size()), &extent);
+    widest = std::max(widest, static_cast<int>(extent.cx));
+    ++lines;
+    rest = end == std::wstring_view::npos ? std::wstring_view{} : rest.substr(end + 2);
+  }
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc.get(), &metrics);
+  const int shown = std::clamp(lines, kFewestLinesShown, kMostLinesShown);
+  // The box's edges, its inner margins and the scroll bars besides the text itself.
+  const int edge = 2 * GetSystemMetrics(SM_CXEDGE) + d.Scale(8);
+  return SIZE{widest + edge + GetSystemMetrics(SM_CXVSCROLL),
+              shown * static_cast<int>(metrics.tmHeight) + edge + GetSystemMetrics(SM_CYHSCROLL)};
+}
+
+// The smallest client area: the two buttons and the margins around them.
+SIZE SmallestClient(const Dialog& d) {
+  return SIZE{d.Scale(3 * kMargin + 2 * kButtonWidth), d.Scale(3 * kMargin + kButtonHeight) + d.Scale(40)};
+}
+
+void Layout(const Dialog& d) {
+  RECT area{};
+  GetClientRect(d.window, &area);
+  const int right = static_cast<int>(area.right);
+  const int bottom = static_cast<int>(area.bottom);
+  const int margin = d.Scale(kMargin);
+  const int button_width = d.Scale(kButtonWidth);
+  const int button_height = d.Scale(kButtonHeight);
+  const int button_top = bottom - margin - button_height;
+  SetWindowPos(d.text_box, nullptr, margin, margin, std::max(0, right - 2 * margin),
+               std::max(0, button_top - 2 * margin), SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(d.close, nullptr, right - margin - button_width, button_top, button_width, button_height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(d.copy, nullptr, right - 2 * (margin + button_width), button_top, button_width, button_height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Sized for the text and centred on the owner, all within the owner's monitor.
+void PlaceForText(const Dialog& d) {
+  const SIZE text = TextSizeFor(d);
+  const SIZE smallest = SmallestClient(d);
+  const int margin = d.Scale(kMargin);
+  const RECT client{0, 0, std::max(smallest.cx, text.cx + 2 * margin),
+                    std::max(smallest.cy, text.cy + 3 * margin + d.Scale(kButtonHeight))};
+  const RECT outer = dpi::WithFrame(client, d.dpi, kStyle, kExStyle);
+  int width = outer.right - outer.left;
+  int height = outer.bottom - outer.top;
+
+  const HWND owner = GetWindow(d.window, GW_OWNER);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(owner != nullptr ? owner : d.window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT& work = monitor.rcWork;
+  width = std::min(width, static_cast<int>(work.right - work.left));
+  height = std::min(height, static_cast<int>(work.bottom - work.top));
+  RECT around = work;
+  if (owner != nullptr) GetWindowRect(owner, &around);
+  const int left = std::clamp(static_cast<int>((around.left + around.right - width) / 2),
+                              static_cast<int>(work.left), static_cast<int>(work.right - width));
+  const int top = std::clamp(static_cast<int>((around.top + around.bottom - height) / 2),
+                             static_cast<int>(work.top), static_cast<int>(work.bottom - height));
+  SetWindowPos(d.window, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CopyToClipboard(const Dialog& d) {
+  if (!OpenClipboard(d.window)) return;
+  EmptyClipboard();
+  const std::size_t bytes = (d.text.size() + 1) * sizeof(wchar_t);
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (memory != nullptr) {
+    if (void* to = GlobalLock(memory); to != nullptr) {
+      std::wmemcpy(static_cast<wchar_t*>(to), d.text.c_str(), d.text.size() + 1);
+      GlobalUnlock(memory);
+      // The clipboard owns the memory once it has taken it.
+      if (SetClipboardData(CF_UNICODETEXT, memory) != nullptr) memory = nullptr;
+    }
+    if (memory != nullptr) GlobalFree(memory);
+  }
+  CloseClipboard();
+}
+
+// Ctrl+A selects the whole text, as in the system's own text boxes (older edit controls lack it).
+LRESULT CALLBACK TextProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR subclass_id,
+                          DWORD_PTR /*data*/) noexcept {
+  constexpr WPARAM kCtrlA = 1;  // the character Ctrl+A types
+  switch (message) {
+    case WM_KEYDOWN:
+      if (wparam == 'A' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) {
+        SendMessageW(hwnd, EM_SETSEL, 0, -1);
+        return 0;
+      }
+      break;
+    case WM_CHAR:
+      if (wparam == kCtrlA) return 0;
+      break;
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(hwnd, &TextProc, subclass_id);
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(hwnd, message, wparam, lparam);
+}
+
+void OnInit(Dialog& d, HWND window) {
+  d.window = window;
+  d.dpi = dpi::OfWindow(window);
+  SetWindowTextW(window, kSearchReportTitle);
+  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window, GWLP_HINSTANCE));
+  auto child = [&](DWORD ex_style, const wchar_t* window_class, const wchar_t* text, DWORD style, int id) {
+    return CreateWindowExW(ex_style, window_class, text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 0, 0, 0,
+                           0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+  };
+  d.text_box = child(
+      WS_EX_CLIENTEDGE, WC_EDITW, nullptr,
+      WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL,
+      kSearchReportTextId);
+  d.copy = child(0, WC_BUTTONW, L"Copy", BS_PUSHBUTTON, kSearchReportCopyId);
+  d.close = child(0, WC_BUTTONW, L"Close", BS_DEFPUSHBUTTON, kSearchReportCloseId);
+  SetWindowSubclass(d.text_box, &TextProc, kTextSubclassId, 0);
+  SendMessageW(d.text_box, EM_SETLIMITTEXT, 0, 0);  // the longest there is, not 32,767 characters
+  SetWindowTextW(d.text_box, d.text.c_str());
+  MakeFonts(d);
+  PlaceForText(d);
+  Layout(d);
+  SetFocus(d.text_box);
+  SendMessageW(d.text_box, EM_SETSEL, 0, 0);
+}
+
+INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
+  auto* d = reinterpret_cast<Dialog*>(GetWindowLongPtrW(window, DWLP_USER));
+  switch (message) {
+    case WM_INITDIALOG:
+      SetWindowLongPtrW(window, DWLP_USER, lparam);
+      OnInit(*reinterpret_cast<Dialog*>(lparam), window);
+      return FALSE;  // the focus is set
+    case WM_SIZE:
+      if (d != nullptr) Layout(*d);
+      return TRUE;
+    case WM_GETMINMAXINFO:
+      if (d != nullptr && d->window != nullptr) {
+        const SIZE smallest = SmallestClient(*d);
+        const RECT outer = dpi::WithFrame(RECT{0, 0, smallest.cx, smallest.cy}, d->dpi, kStyle, kExStyle);
+        auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
+        limits->ptMinTrackSize = POINT{outer.right - outer.left, outer.bottom - outer.top};
+      }
+      return TRUE;
+    case WM_DPICHANGED:
+      if (d != nullptr) {
+        d->dpi = LOWORD(wparam);
+        MakeFonts(*d);
+        const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+        SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        Layout(*d);
+      }
+      return TRUE;
+    case WM_COMMAND:
+      switch (LOWORD(wparam)) {
+        case kSearchReportCopyId:
+          if (d != nullptr && HIWORD(wparam) == BN_CLICKED) CopyToClipboard(*d);
+          return TRUE;
+        case IDOK:      // Close, or Enter
+        case IDCANCEL:  // Esc, or the close box
+          EndDialog(window, 0);
+          return TRUE;
+        default:
+          return FALSE;
+      }
+    default:
+      return FALSE;
+  }
+}
+
+// A dialog template of no controls (they are made at the owner's density in WM_INITDIALOG), no menu,
+// the system's dialog class and no title yet; its size is set at once.
+struct EmptyTemplate {
+  DLGTEMPLATE header{kStyle, kExStyle, 0, 0, 0, 200, 100};
+  WORD menu = 0;
+  WORD window_class = 0;
+  WORD title = 0;
+};
+
+}  // namespace
+
+void ShowSearchReportDialog(HWND owner, std::string_view text) {
+  Dialog dialog;
+  dialog.text = WindowsLineEnds(text);
+  alignas(DWORD) const EmptyTemplate form;
+  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE));
+  DialogBoxIndirectParamW(instance, &form.header, owner, &DialogProc, reinterpret_cast<LPARAM>(&dialog));
+}
+
+}  // namespace quorvil

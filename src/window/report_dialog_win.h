@@ -1,0 +1,22 @@
+#pragma once
+// The search report's dialog, "Quorvil search report": the report in a read-only, scrollable text in a
+// fixed-pitch font, with Copy (the whole text to the clipboard) and Close. Esc and Enter close it. It
+// opens as wide as the text's longest line at the owner's density, within the monitor, and can be
+// resized.
+
+#include <windows.h>
+
+#include <string_view>
+
+namespace quorvil {
+
+constexpr wchar_t kSearchReportTitle[] = L"Quorvil search report";
+// The child windows' control IDs, which the test driver reads by.
+constexpr int kSearchReportTextId = 100;
+constexpr int kSearchReportCopyId = 101;
+constexpr int kSearchReportCloseId = IDOK;
+
+// Shows `text` (UTF-8, lines ending in '\n') modally, owned by `owner`, until the user closes it.
+void ShowSearchReportDialog(HWND owner, std::string_view text);
+
+}  // namespace quorvil

@@ -1,0 +1,595 @@
+// The search report of an ADJOIN press: handed out once, before the press's message or error; how the
+// press ended; each pairing tried, in the order tried, with what refused it and how far it took the
+// corners, judged against the level itself; the corners after a join; and an error's text and where
+// it left the surface to move.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "adjoin/pairing_order.h"
+#include "report/search_report_text.h"
+#include "standin/geometry.h"
+#include "support/core_fixture.h"
+#include "support/levels.h"
+#include "support/shipped_levels.h"
+
+namespace quorvil::testing {
+namespace {
+
+using ::testing::ElementsAreArray;
+
+double Distance(const standin::Vec3& a, const standin::Vec3& b) {
+  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
+
+// Corner `position` of surface `s` in `level`.
+const standin::Vec3& Corner(const standin::LevelModel& level, standin::SurfaceId s, std::int32_t position) {
+  const int vertex = level.surface(s).vertices[static_cast<std::size_t>(position)];
+  return level.sectors[static_cast<std::size_t>(s.sc)].vertices[static_cast<std::size_t>(vertex)];
+}
+
+// What a trial over `before` comes to, judged by the stand-in's own geometry, step by step as a trial
+// goes: move, the convex sector (which ends the trial), the surfaces (each failing one puts the surface
+// back), then the adjoin key, which joins the stay surface to a surface that coincides with it.
+struct Verdict {
+  Refusal first = Refusal::kNone;
+  std::int32_t surface = -1;
+  Refusal then = Refusal::kNone;
+};
+
+Verdict JudgeByLevel(const standin::LevelModel& before, Pairing pairing, bool convex_sector,
+                     bool convex_surfaces, bool planar_surfaces, bool key_works) {
+  const standin::SurfaceId stay = before.current;
+  const standin::SurfaceId move = before.multiselection.at(1).at(0);
+  const auto n = static_cast<std::int32_t>(before.surface(stay).vertices.size());
+  standin::LevelModel moved = before;
+  auto& sector = moved.sectors[static_cast<std::size_t>(move.sc)];
+  for (std::int32_t i = 0; i < n; ++i) {
+    const int vertex =
+        before.surface(move).vertices[static_cast<std::size_t>(PairedMovePosition(n, pairing, i))];
+    sector.vertices[static_cast<std::size_t>(vertex)] = Corner(before, stay, i);
+  }
+  if (convex_sector && !standin::SectorIsConvex(sector)) return {Refusal::kSectorNotConvex};
+  Verdict judged;
+  const struct {
+    bool ticked;
+    bool (*holds)(const standin::SectorModel&, int);
+    Refusal refusal;
+  } checks[] = {{convex_surfaces, standin::SurfaceIsConvex, Refusal::kSurfaceNotConvex},
+                {planar_surfaces, standin::SurfaceIsPlanar, Refusal::kSurfaceNotPlanar}};
+  for (const auto& check : checks) {
+    if (!check.ticked) continue;
+    for (int s = 0; s < static_cast<int>(sector.surfaces.size()); ++s) {
+      if (check.holds(sector, s)) continue;
+      if (judged.first == Refusal::kNone) judged = {check.refusal, s};
+      sector = before.sectors[static_cast<std::size_t>(move.sc)];
+    }
+  }
+  const bool joins = key_works && standin::FindCoincident(moved, stay).has_value();
+  (judged.first == Refusal::kNone ? judged.first : judged.then) =
+      joins ? Refusal::kJoined : Refusal::kNoAdjoin;
+  return judged;
+}
+
+// The lines of `text` after the one that begins with `heading`, up to the next empty line.
+std::vector<std::string> Section(const std::string& text, const std::string& heading) {
+  std::istringstream lines(text);
+  std::vector<std::string> section;
+  bool in = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (in && line.empty()) break;
+    if (in) section.push_back(line);
+    if (line.rfind(heading, 0) == 0) in = true;
+  }
+  return section;
+}
+
+std::string EndedLine(const std::string& text) {
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("Ended: ", 0) == 0) return line;
+  }
+  return {};
+}
+
+// The level with one change to its selection or shape.
+standin::LevelModel Prisms() { return FacingPrisms(4, 1); }
+standin::LevelModel OneSector() {
+  standin::LevelModel level = Prisms();
+  level.multiselection[1] = {{0, 2}};
+  return level;
+}
+standin::LevelModel ThreeCornersToMove() {
+  standin::LevelModel level = Prisms();
+  level.sectors[1].surfaces[0].vertices.pop_back();
+  return level;
+}
+// Two sectors of one edge each, side by side: the forward pass's first pairing already lies on the
+// stay edge in the order that coincides with it.
+standin::LevelModel TwoEdges() {
+  standin::LevelModel level;
+  level.name = "two edges";
+  for (const double x : {1.0, 1.5}) {
+    standin::SectorModel sector;
+    sector.vertices = {{x, 0, 0}, {x, 1, 0}};
+    sector.surfaces.push_back({.vertices = {0, 1}});
+    level.sectors.push_back(sector);
+  }
+  level.current = {0, 0};
+  level.multiselection[1] = {{1, 0}};
+  return level;
+}
+// A cube beside one whose vertex 6 is raised: sector 0's x = 1 side against sector 1's x = 1.5 side.
+standin::LevelModel RaisedCorner() {
+  standin::LevelModel level = standin::shipped::Load("non-planar-surface.json");
+  level.current = {0, 5};
+  level.multiselection[1] = {{1, 4}};
+  return level;
+}
+standin::LevelModel ThirdRotation() { return standin::shipped::Load("third-rotation.json"); }
+
+using Arrange = std::function<void(standin::Editor&, RecordingSearchHost&)>;
+
+Arrange Override(const char* receiver, const char* name, host::Variant answer) {
+  return
+      [=](standin::Editor& editor, RecordingSearchHost&) { editor.OverrideAnswer(receiver, name, answer); };
+}
+void NoAdjoinKey(standin::Editor& editor, RecordingSearchHost&) {
+  editor.OverrideAnswer("app", "SendKey", host::Variant::Empty());
+}
+void FirstKeyDoesNothing(standin::Editor& editor, RecordingSearchHost&) {
+  editor.OverrideAnswer("app", "SendKey", host::Variant::Empty(), 1);
+}
+// From the first trial on, after the checks before the search, every `receiver` answers `name` false.
+Arrange FailsInTrials(const char* receiver, const char* name) {
+  return [=](standin::Editor& editor, RecordingSearchHost& search) {
+    NoAdjoinKey(editor, search);
+    search.stop_at = [&editor, receiver, name](int poll) {
+      if (poll == 1) editor.OverrideAnswer(receiver, name, host::Variant::Bool(false));
+      return StopRequest::kNone;
+    };
+  };
+}
+Arrange StopAt(int poll, StopRequest request) {
+  return [=](standin::Editor& editor, RecordingSearchHost& search) {
+    NoAdjoinKey(editor, search);
+    search.stop_at = [=](int p) { return p >= poll ? request : StopRequest::kNone; };
+  };
+}
+
+// The three check boxes, as ticked for a press.
+struct Ticks {
+  bool convex_sector = false;
+  bool convex_surfaces = false;
+  bool planar_surfaces = false;
+};
+constexpr Ticks kAll{true, true, true};
+constexpr Ticks kNone{};
+constexpr Ticks kSector{true, false, false};
+constexpr Ticks kConvexSurfaces{false, true, false};
+constexpr Ticks kPlanarSurfaces{false, false, true};
+constexpr Ticks kSurfaces{false, true, true};
+
+// What each trial is compared with.
+enum class Judged {
+  kByLevel,        // the stand-in's own answers: each trial as the level's geometry judges it
+  kByLevelNoJoin,  // the same, but the adjoin key does nothing
+  kByAnswers,      // answers made up for the case: its reason lines alone
+};
+
+struct PressCase {
+  const char* label;
+  standin::LevelModel (*level)();
+  bool fast;
+  Ticks ticks;
+  Arrange arrange;  // answers, stops; none: the level as it is
+  SearchEnding ending;
+  std::int64_t tried;
+  std::string ended;                 // the "Ended: " line
+  std::vector<std::string> reasons;  // the reason lines
+  Judged judged;
+};
+
+PressCase Case(const char* label, standin::LevelModel (*level)(), bool fast, Ticks ticks, Arrange arrange,
+               SearchEnding ending, std::int64_t tried, std::string ended,
+               std::vector<std::string> reasons = {}, Judged judged = Judged::kByLevel) {
+  return {label, level, fast, ticks, std::move(arrange), ending, tried, std::move(ended), std::move(reasons),
+          judged};
+}
+
+const std::string kSectorNotConvex = "the move sector is not convex";
+const std::string kNoAdjoin = "the checks passed, but the editor made no adjoin";
+const std::string kCannotLine = "Ended: CANNOT MAKE A VALID ADJOIN, after 8 of 8 pairings";
+
+std::vector<PressCase> PressCases() {
+  constexpr bool kFast = true;
+  constexpr bool kUsual = false;
+  using enum SearchEnding;
+  std::vector<PressCase> cases = {
+      Case("same_sector", OneSector, kUsual, kAll, nullptr, kSameSector, 0,
+           "Ended: CANNOT ADJOIN SURFACES IN THE SAME SECTOR: nothing was asked of the editor"),
+      Case("different_counts", ThreeCornersToMove, kUsual, kAll, nullptr, kPreCheck, 0,
+           "Ended: BOTH SURFACES MUST HAVE SAME NUMBER OF VERTICIES, before any pairing"),
+      // DONE at the first pairing and at a later one, in each order.
+      Case("done_at_once_usual", TwoEdges, kUsual, kNone, nullptr, kDone, 1,
+           "Ended: DONE, pairing 1 of 4, forward, rotation 0", {"1 joined"}),
+      Case("done_at_once_fast", Prisms, kFast, kAll, nullptr, kDone, 1,
+           "Ended: DONE, pairing 1 of 8, reversed, rotation 1", {"1 joined"}),
+      Case("done_later_usual", Prisms, kUsual, kAll, nullptr, kDone, 6,
+           "Ended: DONE, pairing 6 of 8, reversed, rotation 1", {"5 " + kSectorNotConvex, "1 joined"}),
+      Case("done_later_shipped_level", ThirdRotation, kUsual, kAll, nullptr, kDone, 7,
+           "Ended: DONE, pairing 7 of 8, reversed, rotation 2", {"6 " + kSectorNotConvex, "1 joined"}),
+      // With the checks unticked the first reversed pairing joins, twisted.
+      Case("done_twisted_usual", Prisms, kUsual, kNone, nullptr, kDone, 5,
+           "Ended: DONE, pairing 5 of 8, reversed, rotation 0", {"4 " + kNoAdjoin, "1 joined"}),
+      // The nearest pairing's adjoin key does nothing; the next that joins is twisted.
+      Case("done_later_fast", Prisms, kFast, kNone, FirstKeyDoesNothing, kDone, 6,
+           "Ended: DONE, pairing 6 of 8, reversed, rotation 0", {"5 " + kNoAdjoin, "1 joined"},
+           Judged::kByAnswers),
+      // Every pairing refused for one reason.
+      Case("all_sector_not_convex", Prisms, kUsual, kSector, FailsInTrials("sector[1]", "IsConvex"),
+           kNoPairing, 8, kCannotLine, {"8 " + kSectorNotConvex}, Judged::kByAnswers),
+      Case("all_surface_not_convex", Prisms, kFast, kConvexSurfaces, FailsInTrials("surface", "IsConvex"),
+           kNoPairing, 8, kCannotLine, {"8 surface 0 of the move sector is not convex"}, Judged::kByAnswers),
+      Case("all_surface_not_planar", Prisms, kUsual, kPlanarSurfaces, FailsInTrials("surface", "IsPlanar"),
+           kNoPairing, 8, kCannotLine, {"8 surface 0 of the move sector is not planar"}, Judged::kByAnswers),
+      Case("all_no_adjoin", Prisms, kFast, kNone, NoAdjoinKey, kNoPairing, 8, kCannotLine, {"8 " + kNoAdjoin},
+           Judged::kByLevelNoJoin),
+      // Reasons mixed, as the prisms' geometry gives them.
+      Case("mixed_usual", Prisms, kUsual, kAll, NoAdjoinKey, kNoPairing, 8, kCannotLine,
+           {"7 " + kSectorNotConvex, "1 " + kNoAdjoin}, Judged::kByLevelNoJoin),
+      Case("mixed_fast", Prisms, kFast, kAll, NoAdjoinKey, kNoPairing, 8, kCannotLine,
+           {"7 " + kSectorNotConvex, "1 " + kNoAdjoin}, Judged::kByLevelNoJoin),
+      Case("planar_surfaces_usual", Prisms, kUsual, kPlanarSurfaces, NoAdjoinKey, kNoPairing, 8, kCannotLine,
+           {"6 surface 2 of the move sector is not planar", "1 surface 3 of the move sector is not planar",
+            "1 " + kNoAdjoin},
+           Judged::kByLevelNoJoin),
+      Case("convex_surfaces_fast", Prisms, kFast, kConvexSurfaces, NoAdjoinKey, kNoPairing, 8, kCannotLine,
+           {"5 " + kNoAdjoin, "2 surface 2 of the move sector is not convex",
+            "1 surface 3 of the move sector is not convex"},
+           Judged::kByLevelNoJoin),
+      // The shipped level with a raised corner, its sector's check unticked: the surfaces refuse every
+      // pairing, and a refused pairing is put back before its adjoin key, so nothing joins.
+      Case("raised_corner_usual", RaisedCorner, kUsual, kSurfaces, nullptr, kNoPairing, 8, kCannotLine,
+           {"4 surface 0 of the move sector is not planar", "1 surface 0 of the move sector is not convex",
+            "1 surface 1 of the move sector is not convex", "1 surface 2 of the move sector is not convex",
+            "1 surface 1 of the move sector is not planar"}),
+      // Esc and close, between two trials.
+      Case("esc_usual", Prisms, kUsual, kAll, StopAt(3, StopRequest::kCancel), kCancelled, 2,
+           "Ended: ADJOIN CANCELLED, after 2 of 8 pairings", {"2 " + kSectorNotConvex},
+           Judged::kByLevelNoJoin),
+      Case("esc_fast", Prisms, kFast, kAll, StopAt(3, StopRequest::kCancel), kCancelled, 2,
+           "Ended: ADJOIN CANCELLED, after 2 of 8 pairings", {"1 " + kSectorNotConvex, "1 " + kNoAdjoin},
+           Judged::kByLevelNoJoin),
+      Case("close_usual", Prisms, kUsual, kAll, StopAt(2, StopRequest::kClose), kClosed, 1,
+           "Ended: the window was closed, after 1 of 8 pairings", {"1 " + kSectorNotConvex},
+           Judged::kByLevelNoJoin),
+      Case("close_fast", Prisms, kFast, kAll, StopAt(2, StopRequest::kClose), kClosed, 1,
+           "Ended: the window was closed, after 1 of 8 pairings", {"1 " + kNoAdjoin}, Judged::kByLevelNoJoin),
+  };
+  // Each check before the search, in both orders: the message as shown.
+  const host::Variant no = host::Variant::Bool(false);
+  const host::Variant adjoined = host::Variant::I4(2);
+  const struct {
+    const char* receiver;
+    const char* name;
+    host::Variant answer;
+    const char* message;
+  } pre_checks[] = {
+      {"sector[0]", "IsConvex", no, "STAY SECTOR IS NOT CONVEX"},
+      {"sector[1]", "IsConvex", no, "MOVE SECTOR IS NOT CONVEX"},
+      {"surface[0,1]", "IsConvex", no, "STAY SURFACE IS NOT CONVEX"},
+      {"surface[1,0]", "IsConvex", no, "MOVE SURFACE IS NOT CONVEX"},
+      {"surface[0,1]", "IsPlanar", no, "STAY SURFACE IS NOT PLANAR"},
+      {"surface[1,0]", "IsPlanar", no, "MOVE SURFACE IS NOT PLANAR"},
+      {"surface[0,1]", "GetAdjoinSC", adjoined, "STAY SURFACE IS ALREADY ADJOINED"},
+      {"surface[1,0]", "GetAdjoinSC", adjoined, "MOVE SURFACE IS ALREADY ADJOINED"},
+  };
+  for (const auto& check : pre_checks) {
+    for (const bool fast : {kUsual, kFast}) {
+      cases.push_back(Case(check.message, Prisms, fast, kAll,
+                           Override(check.receiver, check.name, check.answer), kPreCheck, 0,
+                           std::string("Ended: ") + check.message + ", before any pairing"));
+    }
+  }
+  return cases;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<PressCase>& info) {
+  std::string name = info.param.label;
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+  if (info.param.ending == SearchEnding::kPreCheck && name != "different_counts") {
+    name += info.param.fast ? "_fast" : "_usual";
+  }
+  return name;
+}
+
+class SearchReportTest : public CoreTest, public ::testing::WithParamInterface<PressCase> {
+ protected:
+  SearchReportTest() : CoreTest(GetParam().level()), before_(editor_->level()) {}
+
+  const standin::LevelModel before_;
+};
+
+TEST_P(SearchReportTest, SaysHowThePressEndedAndWhatEachPairingCameTo) {
+  const PressCase& c = GetParam();
+  Start();
+  search_.fast_search = c.fast;
+  Boxes(c.ticks.convex_sector, c.ticks.convex_surfaces, c.ticks.planar_surfaces);
+  if (c.arrange) c.arrange(editor(), search_);
+  Press();
+
+  // One report, handed out before the press's message, if it shows one.
+  ASSERT_EQ(search_.reports.size(), 1u);
+  const SearchReport& report = search_.reports[0];
+  const std::size_t boxes_after =
+      c.ending == SearchEnding::kDone || c.ending == SearchEnding::kClosed ? 0 : 1;
+  EXPECT_EQ(search_.events_before_report[0], platform_.events.size() - boxes_after);
+  const std::string text = SearchReportText(report);
+  SCOPED_TRACE(text);
+
+  // The press: the surfaces as the selection named them, the corners, the search and the checks.
+  const standin::SurfaceId stay = before_.current;
+  const standin::SurfaceId move = before_.multiselection.at(1).at(0);
+  EXPECT_EQ(report.stay.sector, stay.sc);
+  EXPECT_EQ(report.stay.surface, stay.sf);
+  EXPECT_EQ(report.move.sector, move.sc);
+  EXPECT_EQ(report.move.surface, move.sf);
+  const bool counted = c.ending != SearchEnding::kSameSector &&
+                       (c.ending != SearchEnding::kPreCheck || c.label == std::string("different_counts"));
+  const auto n = static_cast<std::int32_t>(before_.surface(stay).vertices.size());
+  EXPECT_EQ(report.stay_corners, counted ? n : -1);
+  EXPECT_EQ(report.move_corners,
+            counted ? static_cast<std::int32_t>(before_.surface(move).vertices.size()) : -1);
+  EXPECT_EQ(report.order, c.ending == SearchEnding::kSameSector ? SearchOrder::kNotChosen
+                          : c.fast                              ? SearchOrder::kNearestFirst
+                                                                : SearchOrder::kUsual);
+  EXPECT_EQ(report.convex_sector, c.ticks.convex_sector);
+  EXPECT_EQ(report.convex_surfaces, c.ticks.convex_surfaces);
+  EXPECT_EQ(report.planar_surfaces, c.ticks.planar_surfaces);
+
+  // How it ended: as the message said it, where there was one.
+  EXPECT_EQ(report.ending, c.ending);
+  EXPECT_EQ(EndedLine(text), c.ended);
+  if (c.ending == SearchEnding::kPreCheck) {
+    ASSERT_EQ(platform_.Boxes().size(), 1u);
+    EXPECT_EQ("message: " + report.message, platform_.Boxes()[0]);
+  }
+  EXPECT_THAT(Section(text, "Reasons"), ElementsAreArray(c.reasons));
+
+  // Every pairing tried, in the order of the search, how far it took the corners, and what refused it.
+  ASSERT_EQ(static_cast<std::int64_t>(report.trials.size()), c.tried);
+  std::vector<Pairing> order;
+  if (c.fast && c.tried > 0) {
+    std::vector<TSavedVertex> stay_at;
+    std::vector<TSavedVertex> move_at;
+    for (std::int32_t i = 0; i < n; ++i) {
+      const standin::Vec3& a = Corner(before_, stay, i);
+      const standin::Vec3& b = Corner(before_, move, i);
+      stay_at.push_back({a.x, a.y, a.z});
+      move_at.push_back({b.x, b.y, b.z});
+    }
+    order = NearestPairingsFirst(stay_at, move_at);
+  }
+  for (std::size_t t = 0; t < report.trials.size(); ++t) {
+    const TrialRecord& trial = report.trials[t];
+    SCOPED_TRACE("pairing " + std::to_string(t + 1));
+    const Pairing pairing = c.fast ? order[t] : DefaultPairing(n, static_cast<std::int64_t>(t));
+    EXPECT_EQ(trial.pairing, pairing);
+    double farthest = 0.0;
+    for (std::int32_t i = 0; i < n; ++i) {
+      farthest = std::max(farthest, Distance(Corner(before_, stay, i),
+                                             Corner(before_, move, PairedMovePosition(n, pairing, i))));
+    }
+    EXPECT_DOUBLE_EQ(trial.farthest, farthest);
+    if (c.judged != Judged::kByAnswers) {
+      const Verdict judged = JudgeByLevel(before_, pairing, c.ticks.convex_sector, c.ticks.convex_surfaces,
+                                          c.ticks.planar_surfaces, c.judged == Judged::kByLevel);
+      EXPECT_EQ(trial.first, judged.first);
+      EXPECT_EQ(trial.then, judged.then);
+      if (judged.first == Refusal::kSurfaceNotConvex || judged.first == Refusal::kSurfaceNotPlanar) {
+        EXPECT_EQ(trial.surface, judged.surface);
+      }
+    }
+  }
+  EXPECT_EQ(report.pairings,
+            c.ending == SearchEnding::kSameSector || c.ending == SearchEnding::kPreCheck ? 0 : 2 * n);
+
+  // After a join: where each corner of the surface to move went, as the level now has it.
+  if (c.ending != SearchEnding::kDone) {
+    EXPECT_TRUE(report.joined_corners.empty());
+    return;
+  }
+  ASSERT_EQ(static_cast<std::int32_t>(report.joined_corners.size()), n);
+  const Pairing joined = report.trials.back().pairing;
+  for (std::int32_t j = 0; j < n; ++j) {
+    const CornerMove& corner = report.joined_corners[static_cast<std::size_t>(j)];
+    EXPECT_EQ(PairedMovePosition(n, joined, corner.stay_corner), j);
+    EXPECT_TRUE(SameBits(Corner(level(), move, j), Corner(before_, stay, corner.stay_corner))) << j;
+    EXPECT_DOUBLE_EQ(corner.distance,
+                     Distance(Corner(before_, move, j), Corner(before_, stay, corner.stay_corner)));
+  }
+  EXPECT_EQ(Section(text, "After the join").size(), static_cast<std::size_t>(n));
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, SearchReportTest, ::testing::ValuesIn(PressCases()), CaseName);
+
+class SearchReportPressTest : public CoreTest {
+ protected:
+  SearchReportPressTest() : CoreTest(FacingPrisms(4, 1)) {}
+};
+
+TEST_F(SearchReportPressTest, TheDoneToggleHandsOutNothingAndEachOtherPressItsOwnReport) {
+  Start();
+  Press();
+  ASSERT_EQ(form_.AdjoinButton.caption(), "DONE");
+  ASSERT_EQ(search_.reports.size(), 1u);
+  Press();  // DONE back into ADJOIN: nothing done, nothing reported
+  EXPECT_EQ(form_.AdjoinButton.caption(), "ADJOIN");
+  EXPECT_EQ(search_.reports.size(), 1u);
+  // The next press starts its report anew: no pairing, no join carried over from the last.
+  Press();
+  ASSERT_EQ(search_.reports.size(), 2u);
+  EXPECT_EQ(search_.reports[1].ending, SearchEnding::kPreCheck);
+  EXPECT_EQ(search_.reports[1].message, "STAY SURFACE IS ALREADY ADJOINED");
+  EXPECT_TRUE(search_.reports[1].trials.empty());
+  EXPECT_TRUE(search_.reports[1].joined_corners.empty());
+  EXPECT_EQ(search_.reports[1].pairings, 0);
+}
+
+// Where an editor error comes, and where it leaves the surface to move.
+struct ErrorCase {
+  const char* label;
+  bool fast;
+  bool key_works;  // the adjoin key joins where it can: the prisms join at their straight pairing
+  // Which call fails, in the press as it runs without the failure: in trial `trial` (0: from the start
+  // of the press), the `occurrence`-th call that begins with `call`, or the call after it (`next`).
+  int trial;
+  const char* call;
+  int occurrence;
+  bool next;
+  bool editor_goes_away;  // every call from the failing one on fails, the restore's too
+  MoveSurfaceAfterError after;
+  const char* after_line;
+};
+
+std::string ErrorCaseName(const ::testing::TestParamInfo<ErrorCase>& info) {
+  return std::string(info.param.label) + (info.param.fast ? "_fast" : "_usual");
+}
+
+class SearchReportErrorTest : public CoreTest, public ::testing::WithParamInterface<ErrorCase> {
+ protected:
+  SearchReportErrorTest() : CoreTest(FacingPrisms(4, 1)), before_(editor_->level()) {}
+
+  const standin::LevelModel before_;
+};
+
+TEST_P(SearchReportErrorTest, NamesTheErrorAsReportedAndWhereItLeftTheSurfaceToMove) {
+  const ErrorCase& c = GetParam();
+  search_.fast_search = c.fast;
+  Start();
+  if (!c.key_works) NothingAdjoins();
+  // The press without the failure, and where each of its trials begins in its calls.
+  std::vector<std::size_t> trial_starts{0};
+  search_.stop_at = [&](int) {
+    trial_starts.push_back(editor().Calls().size());
+    return StopRequest::kNone;
+  };
+  Press();
+  search_.stop_at = nullptr;
+  const std::vector<std::string> whole_press = editor().Calls();
+  ASSERT_LT(static_cast<std::size_t>(c.trial), trial_starts.size());
+  int seen = 0;
+  int failing = 0;
+  for (std::size_t k = trial_starts[static_cast<std::size_t>(c.trial)];
+       k < whole_press.size() && failing == 0; ++k) {
+    if (whole_press[k].rfind(c.call, 0) == 0 && ++seen == c.occurrence) {
+      failing = static_cast<int>(k) + (c.next ? 2 : 1);
+    }
+  }
+  ASSERT_GT(failing, 0) << c.call;
+
+  level() = before_;
+  form_.AdjoinButton.set_caption("ADJOIN");
+  search_.reports.clear();
+  search_.events_before_report.clear();
+  Start();
+  if (c.editor_goes_away) {
+    editor().GoAwayAtInvoke(failing);
+  } else {
+    editor().FailAtInvoke(failing, host::Fault::kException, "the editor is busy");
+  }
+  Press();
+
+  ASSERT_EQ(platform_.Boxes().size(), 1u);
+  const std::string box = platform_.Boxes()[0];
+  ASSERT_EQ(box.rfind("error: ", 0), 0u) << box;
+  ASSERT_EQ(search_.reports.size(), 1u);
+  const SearchReport& report = search_.reports[0];
+  // Handed out before the error went on to its report.
+  EXPECT_EQ(search_.events_before_report[0], platform_.events.size() - 1);
+  EXPECT_EQ(report.ending, SearchEnding::kEditorError);
+  EXPECT_EQ("error: " + report.message, box);
+  EXPECT_EQ(static_cast<int>(report.trials.size()), c.trial);
+  EXPECT_EQ(report.after_error, c.after);
+
+  const std::string text = SearchReportText(report);
+  const std::string ended =
+      c.trial == 0 ? "Ended: an editor error before any pairing: "
+                   : "Ended: an editor error during pairing " + std::to_string(c.trial) + " of 8: ";
+  EXPECT_EQ(EndedLine(text), ended + report.message);
+  EXPECT_NE(text.find(EndedLine(text) + "\n" + c.after_line + "\n"), std::string::npos) << text;
+
+  // What the report says of the surface to move is what the level shows.
+  const auto& stay = level().surface(before_.current);
+  switch (c.after) {
+    case MoveSurfaceAfterError::kNothingMoved:
+    case MoveSurfaceAfterError::kPutBack:
+      EXPECT_TRUE(SameGeometry(level(), before_));
+      EXPECT_EQ(stay.adjoin_sc, -1);
+      break;
+    case MoveSurfaceAfterError::kLeftJoined:
+      EXPECT_EQ(stay.adjoin_sc, 1);
+      break;
+    case MoveSurfaceAfterError::kNotPutBack:
+      EXPECT_FALSE(SameGeometry(level(), before_));
+      break;
+  }
+}
+
+const char kNothingMovedLine[] = "Nothing had been moved.";
+const char kPutBackLine[] = "The surface to move was put back.";
+const char kJoinedLine[] = "The editor had made the adjoin: the surfaces stay where they are.";
+const char kNotPutBackLine[] =
+    "The surface to move could not be put back: it may be off its saved positions.";
+
+// With every check ticked the prisms' straight pairing is the usual search's sixth and the fast
+// search's first; the others twist the move sector.
+INSTANTIATE_TEST_SUITE_P(
+    Errors, SearchReportErrorTest,
+    ::testing::Values(
+        // The snapshot's first read, right after the corner counts.
+        ErrorCase{"in_the_snapshot", false, false, 0, "surface[1,0].NVertices()", 1, true, false,
+                  MoveSurfaceAfterError::kNothingMoved, kNothingMovedLine},
+        ErrorCase{"in_the_snapshot", true, false, 0, "surface[1,0].NVertices()", 1, true, false,
+                  MoveSurfaceAfterError::kNothingMoved, kNothingMovedLine},
+        ErrorCase{"at_the_first_call", false, false, 0, "app.Level()", 1, false, false,
+                  MoveSurfaceAfterError::kNothingMoved, kNothingMovedLine},
+        // The second corner of the third trial, before its adjoin key.
+        ErrorCase{"moving_a_corner", false, false, 3, "sector[1].SetVertex", 2, false, false,
+                  MoveSurfaceAfterError::kPutBack, kPutBackLine},
+        ErrorCase{"moving_a_corner", true, false, 3, "sector[1].SetVertex", 2, false, false,
+                  MoveSurfaceAfterError::kPutBack, kPutBackLine},
+        // The answer to the adjoin key, which made no adjoin.
+        ErrorCase{"after_the_key", false, false, 6, "app.SendKey", 1, true, false,
+                  MoveSurfaceAfterError::kPutBack, kPutBackLine},
+        ErrorCase{"after_the_key", true, false, 1, "app.SendKey", 1, true, false,
+                  MoveSurfaceAfterError::kPutBack, kPutBackLine},
+        // The editor made the adjoin, but its answer to whether it did is the failing call.
+        ErrorCase{"joined_unanswered", false, true, 6, "app.SendKey", 1, true, false,
+                  MoveSurfaceAfterError::kLeftJoined, kJoinedLine},
+        ErrorCase{"joined_unanswered", true, true, 1, "app.SendKey", 1, true, false,
+                  MoveSurfaceAfterError::kLeftJoined, kJoinedLine},
+        // The redraw after the join.
+        ErrorCase{"redraw_after_join", false, true, 6, "surface[0,1].GetAdjoinSC", 1, true, false,
+                  MoveSurfaceAfterError::kLeftJoined, kJoinedLine},
+        ErrorCase{"redraw_after_join", true, true, 1, "surface[0,1].GetAdjoinSC", 1, true, false,
+                  MoveSurfaceAfterError::kLeftJoined, kJoinedLine},
+        // Gone in the middle of a trial: the restore fails too.
+        ErrorCase{"editor_gone", false, false, 3, "sector[1].SetVertex", 2, false, true,
+                  MoveSurfaceAfterError::kNotPutBack, kNotPutBackLine},
+        ErrorCase{"editor_gone", true, false, 3, "sector[1].SetVertex", 2, false, true,
+                  MoveSurfaceAfterError::kNotPutBack, kNotPutBackLine}),
+    ErrorCaseName);
+
+}  // namespace
+}  // namespace quorvil::testing
