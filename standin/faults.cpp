@@ -10,28 +10,25 @@ using host::EditorError;
 using host::Fault;
 
 std::int32_t HResultOf(Fault fault) {
-  auto h = [](std::uint32_t v) { return static_cast<std::int32_t>(v); };
-  switch (fault) {
-    case Fault::kUnknownName:
-      return h(0x80020006u);  // DISP_E_UNKNOWNNAME
-    case Fault::kMemberNotFound:
-      return h(0x80020003u);  // DISP_E_MEMBERNOTFOUND
-    case Fault::kBadParamCount:
-      return h(0x8002000Eu);  // DISP_E_BADPARAMCOUNT
-    case Fault::kTypeMismatch:
-      return h(0x80020005u);  // DISP_E_TYPEMISMATCH
-    case Fault::kException:
-      return h(0x80020009u);  // DISP_E_EXCEPTION
-    case Fault::kDisconnected:
-      return h(0x80010108u);  // RPC_E_DISCONNECTED
-    case Fault::kNoObject:
-      return h(0x80004003u);  // E_POINTER
-    case Fault::kBadAnswer:
-      return h(0x8000FFFFu);  // E_UNEXPECTED
-    case Fault::kOther:
-      return h(0x80004005u);  // E_FAIL
+  struct Known {
+    Fault fault;
+    std::uint32_t hresult;
+  };
+  static constexpr Known kCodes[] = {
+      {Fault::kUnknownName, 0x80020006u},     // DISP_E_UNKNOWNNAME
+      {Fault::kMemberNotFound, 0x80020003u},  // DISP_E_MEMBERNOTFOUND
+      {Fault::kBadParamCount, 0x8002000Eu},   // DISP_E_BADPARAMCOUNT
+      {Fault::kTypeMismatch, 0x80020005u},    // DISP_E_TYPEMISMATCH
+      {Fault::kException, 0x80020009u},       // DISP_E_EXCEPTION
+      {Fault::kDisconnected, 0x80010108u},    // RPC_E_DISCONNECTED
+      {Fault::kNoObject, 0x80004003u},        // E_POINTER
+      {Fault::kBadAnswer, 0x8000FFFFu},       // E_UNEXPECTED
+  };
+  std::uint32_t hresult = 0x80004005u;  // E_FAIL, for kOther and any other
+  for (const Known& code : kCodes) {
+    if (code.fault == fault) hresult = code.hresult;
   }
-  return h(0x80004005u);
+  return static_cast<std::int32_t>(hresult);
 }
 
 void Refuse(Fault fault, const std::string& text) { throw EditorError(fault, text, HResultOf(fault)); }

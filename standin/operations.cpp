@@ -33,15 +33,18 @@ const std::vector<StandinOperation>& Operations() {
 }
 
 std::string KindText(InvokeKind kind) {
-  switch (kind) {
-    case InvokeKind::kMethod:
-      return "a method";
-    case InvokeKind::kPropertyGet:
-      return "a property get";
-    case InvokeKind::kMethodOrGet:
-      return "a method or property get";
-    case InvokeKind::kPropertyPut:
-      return "a property put";
+  struct Named {
+    InvokeKind kind;
+    const char* text;
+  };
+  static constexpr Named kKinds[] = {
+      {InvokeKind::kMethod, "a method"},
+      {InvokeKind::kPropertyGet, "a property get"},
+      {InvokeKind::kMethodOrGet, "a method or property get"},
+      {InvokeKind::kPropertyPut, "a property put"},
+  };
+  for (const Named& named : kKinds) {
+    if (named.kind == kind) return named.text;
   }
   return "invoke flags " + std::to_string(static_cast<unsigned>(kind));
 }
@@ -110,17 +113,8 @@ void CheckArgs(const StandinOperation& op, const std::vector<Rule>& rules, std::
 }  // namespace
 
 const char* ReceiverKindName(ObjectKind kind) {
-  switch (kind) {
-    case ObjectKind::kApp:
-      return "app";
-    case ObjectKind::kLevel:
-      return "level";
-    case ObjectKind::kSector:
-      return "sector";
-    case ObjectKind::kSurface:
-      return "surface";
-  }
-  return "surface";
+  static constexpr const char* kNames[] = {"app", "level", "sector", "surface"};  // by ObjectKind
+  return kNames[static_cast<std::size_t>(kind)];
 }
 
 bool SameName(std::string_view a, std::string_view b) {
