@@ -21,6 +21,7 @@ const std::vector<StandinOperation>& Operations() {
   using enum Accept;
   using enum Rule;
   static const std::vector<StandinOperation> table = {
+// A row's "(kRefI4, kRefR8)" becomes "{kRefI4, kRefR8}", a list of Rules.
 #define STANDIN_RULES(...) \
   { __VA_ARGS__ }
 #define STANDIN_OP(receiver, id, name, accepts, args, put_args)                              \
