@@ -1,7 +1,8 @@
 #pragma once
 // The stand-in editor: the application, level, sector and surface objects of the JED editor, answering
-// every operation the program calls, strictly, from a level model. It records every call, keeps the
-// reference counts of the objects it hands out, and fails on demand.
+// every operation the program calls, strictly, from a level model (the operations and the rules of
+// their arguments: operations.def, operations.h). It records every call (call_log.h), keeps the
+// reference counts of the objects it hands out, and fails on demand (faults.h).
 //
 // Names are resolved case-insensitively, as automation servers do. Arguments must have exactly the
 // type an operation takes (no coercion), passed by value or by reference as it takes them. A failed
@@ -18,29 +19,15 @@
 #include "host/dispatch_ptr.h"
 #include "host/editor_error.h"
 #include "host/variant.h"
+#include "standin/call_log.h"
+#include "standin/faults.h"
 #include "standin/level.h"
 
 namespace quorvil::standin {
 
-struct LoggedCall {
-  bool lookup = false;   // true: a GetIDsOfNames; false: an Invoke
-  std::string receiver;  // "app", "level", "sector[2]", "surface[2,1]"
-  std::string name;      // the operation name as asked ("#<dispid>" for an invoke of an unknown DISPID)
-  host::InvokeKind kind = host::InvokeKind::kMethod;  // for invokes
-  // e.g. "sector[1].SetVertex(&4, &1.5, &0, &-2)"; for lookups receiver.GetIDsOfNames("Name")
-  std::string text;
-  std::string answer;  // Variant::Describe() of the answer ("DISPID <n>" for lookups), or "error: <text>"
-  bool failed = false;
-  // Which object was asked: its number among those handed out, from 1, as receiver texts repeat for
-  // each object fetched anew.
-  int object = 0;
-};
-
-// The HRESULT an automation server reports for a fault (DISP_E_TYPEMISMATCH for kTypeMismatch, ...).
-std::int32_t HResultOf(host::Fault fault);
-
 class StandinObject;
 struct StandinOperation;
+enum class ObjectKind;
 
 class Editor {
  public:
@@ -86,7 +73,7 @@ class Editor {
   void GoAway();
   // The editor vanishes at the k-th invoke from now (that call fails too).
   void GoAwayAtInvoke(int k);
-  bool gone() const { return gone_; }
+  bool gone() const { return faults_.gone(); }
 
   // How often Update, UpdateSector and UpdateMap ran (the last is the map redraw count).
   int update_count() const { return update_count_; }
@@ -100,16 +87,6 @@ class Editor {
 
  private:
   friend class StandinObject;
-  struct Override {
-    std::string receiver, name;
-    host::Variant answer;
-    int times;
-  };
-  struct Injected {
-    int at;
-    host::Fault fault;
-    std::string text;
-  };
 
   host::DispId Lookup(const StandinObject& object, std::string_view name);
   host::Variant Invoke(StandinObject& object, host::DispId id, host::InvokeKind kind,
@@ -118,25 +95,17 @@ class Editor {
                         host::InvokeKind kind, std::span<host::Arg> args, int number);
   host::Variant Perform(const StandinObject& object, const StandinOperation& op, bool put,
                         std::span<host::Arg> args, bool apply);
-  host::Variant NewObject(int kind, std::int32_t sc, std::int32_t sf);
-  Override* FindOverride(const StandinObject& object, const StandinOperation& op);
-  void Record(LoggedCall entry);
+  host::Variant NewObject(ObjectKind kind, std::int32_t sc, std::int32_t sf);
   void ReleasedTooOften(const StandinObject& object);
   void Changed() { ++change_count_; }
   void SendAdjoinKey();
 
   LevelModel level_;
   std::vector<std::unique_ptr<StandinObject>> objects_;
-  std::vector<LoggedCall> log_;
-  bool keep_log_ = true;
+  CallLog log_;
+  Faults faults_;
   int invoke_count_ = 0;
   std::vector<std::string> reference_problems_;
-  std::vector<Override> overrides_;
-  std::vector<Injected> injected_;
-  int fail_every_ = 0;       // every how many invokes one fails; 0: none
-  int fail_every_from_ = 0;  // the invoke number from which they are counted
-  bool gone_ = false;
-  int gone_at_ = 0;  // the invoke number at which the editor vanishes; 0: none
   int update_count_ = 0;
   int update_sector_count_ = 0;
   int update_map_count_ = 0;

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <exception>
 #include <new>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -14,7 +13,9 @@
 
 #include "host/arg.h"
 #include "host/dispatch_win.h"
-#include "host/number_text.h"
+#include "standin/call_log.h"
+#include "standin/server_object_win.h"
+#include "standin/state_file.h"
 #include "win/com_owners.h"
 
 namespace quorvil::standin {
@@ -74,17 +75,6 @@ std::optional<Arg> ArgOf(VARIANT& value, bool unwrapped) {
   }
 }
 
-// "&0, &5": what the by-reference arguments hold after the call.
-std::string Outputs(const std::vector<Arg>& args) {
-  std::string text;
-  for (const Arg& a : args) {
-    if (!a.by_ref()) continue;
-    text += text.empty() ? "&" : ", &";
-    text += a.is_int_ref() ? std::to_string(a.int_ref()) : host::ShortestText(a.double_ref());
-  }
-  return text;
-}
-
 // The caller's position of the argument a stand-in refusal names ("argument 2 of GetCurSF ...").
 std::optional<UINT> RefusedArgument(std::string_view text, UINT count) {
   constexpr std::string_view kPrefix = "argument ";
@@ -102,38 +92,9 @@ std::optional<UINT> RefusedArgument(std::string_view text, UINT count) {
 // The stand-in object holds one reference while the wrapper has any holder: COM's marshaller takes
 // several of its own for one object a client holds (as many as interfaces the client asked for), so
 // the Editor's counts are the objects held, which is what a client can be judged by.
-class ComObject final : public IDispatch {
+class ComObject final : public ServerObject<ComObject, IDispatch> {
  public:
   ComObject(ComServer& server, host::Dispatch* object) : server_(server), object_(object) {}
-  ComObject(const ComObject&) = delete;
-  ComObject& operator=(const ComObject&) = delete;
-  virtual ~ComObject() = default;
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-    if (out == nullptr) return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch)) {
-      *out = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override {
-    if (count_++ == 0) object_->AddRef();
-    return count_;
-  }
-  ULONG STDMETHODCALLTYPE Release() override {
-    if (count_ == 0) {
-      object_->Release();  // the stand-in records the extra release
-      return 0;
-    }
-    if (--count_ == 0) {
-      object_->Release();
-      server_.AfterRelease(!receiver_.empty() ? receiver_ : !origin_.empty() ? origin_ : "an object");
-    }
-    return count_;
-  }
 
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
     if (count == nullptr) return E_POINTER;
@@ -202,7 +163,7 @@ class ComObject final : public IDispatch {
         win::ScopedVariant out;  // the caller's only once the call has succeeded
         if (result != nullptr) ToResult(answer, *out.Receive());
         answer = host::Variant();  // the log counts the references the caller holds, not ours
-        Called(Outputs(args));
+        Called(OutputsText(args));
         if (result != nullptr) *result = out.Release();
         return S_OK;
       } catch (const EditorError& error) {
@@ -217,6 +178,15 @@ class ComObject final : public IDispatch {
   }
 
  private:
+  friend class ServerObject<ComObject, IDispatch>;
+
+  void OnFirstHeld() { object_->AddRef(); }
+  void OnLastReleased() {
+    object_->Release();
+    server_.AfterRelease(!receiver_.empty() ? receiver_ : !origin_.empty() ? origin_ : "an object");
+  }
+  void OnReleasedTooOften() { object_->Release(); }  // the stand-in records the extra release
+
   // Names the object in release lines by the receiver the stand-in logged for its first call, and
   // before that by the call whose answer it was.
   void Called(const std::string& outputs = "") {
@@ -268,30 +238,14 @@ class ComObject final : public IDispatch {
 
   ComServer& server_;
   host::Dispatch* object_;
-  ULONG count_ = 0;
   std::string receiver_;  // as the stand-in names it in the log, once called
   std::string origin_;    // the call that answered it, until then
 };
 
 // The class object: every instance it makes is a new application object of the one editor.
-class ClassFactory final : public IClassFactory {
+class ClassFactory final : public ServerObject<ClassFactory, IClassFactory> {
  public:
   explicit ClassFactory(ComServer& server) : server_(server) {}
-  virtual ~ClassFactory() = default;
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-    if (out == nullptr) return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IClassFactory)) {
-      *out = static_cast<IClassFactory*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  // The server owns the class object and keeps it until it ends.
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++count_; }
-  ULONG STDMETHODCALLTYPE Release() override { return count_ > 0 ? --count_ : 0; }
 
   HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid, void** out) override {
     if (out == nullptr) return E_POINTER;
@@ -303,7 +257,6 @@ class ClassFactory final : public IClassFactory {
 
  private:
   ComServer& server_;
-  ULONG count_ = 0;
 };
 
 ComServer::ComServer(LevelModel level, std::wstring log_path)
@@ -387,10 +340,7 @@ void ComServer::AfterCall(const std::string& outputs) {
   for (const LoggedCall& call : editor_.log()) {
     if (!call.lookup) operation = call.name;
     if (log_ == nullptr) continue;
-    std::string line = call.lookup ? "lookup " : "call ";
-    line += call.text + " -> " + call.answer;
-    if (!call.lookup && !outputs.empty()) line += " out(" + outputs + ")";
-    WriteLogLine(line + " refs=" + std::to_string(editor_.LiveReferences()));
+    WriteLogLine(LogLine(call, outputs, editor_.LiveReferences()));
   }
   editor_.ClearLog();
   // Calls that leave the level as it was (lookups, reads, refusals, setting what already is) cost
@@ -402,12 +352,11 @@ void ComServer::AfterCall(const std::string& outputs) {
 }
 
 void ComServer::AfterRelease(const std::string& receiver) {
-  if (log_ != nullptr)
-    WriteLogLine("release " + receiver + " refs=" + std::to_string(editor_.LiveReferences()));
+  if (log_ != nullptr) WriteLogLine(ReleaseLine(receiver, editor_.LiveReferences()));
 }
 
 void ComServer::AfterCreate() {
-  if (log_ != nullptr) WriteLogLine("create app refs=" + std::to_string(editor_.LiveReferences()));
+  if (log_ != nullptr) WriteLogLine(CreateLine(editor_.LiveReferences()));
 }
 
 void ComServer::LevelChangedByWindow() {
@@ -429,7 +378,7 @@ void ComServer::WriteState() {
     pace_timer_ = 0;
   }
   last_write_ms_ = GetTickCount64();
-  std::string state = StateJson(editor_);
+  std::string state = StateJson(editor_.level(), editor_.update_map_count());
   if (state == last_state_) return;
   const std::wstring path = log_path_ + L".state.json";
   const std::wstring temporary = path + L".tmp";
@@ -440,45 +389,6 @@ void ComServer::WriteState() {
       MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) {
     last_state_ = std::move(state);
   }
-}
-
-std::string StateJson(const Editor& editor) {
-  using nlohmann::ordered_json;
-  const LevelModel& level = editor.level();
-  auto pair = [](SurfaceId s) { return ordered_json::array({s.sc, s.sf}); };
-  ordered_json state;
-  state["name"] = level.name;
-  state["map_mode"] = level.map_mode;
-  state["current"] = pair(level.current);
-  ordered_json multiselections = ordered_json::array();
-  for (const std::vector<SurfaceId>& list : level.multiselection) {
-    ordered_json kind = ordered_json::array();
-    for (SurfaceId s : list) kind.push_back(pair(s));
-    multiselections.push_back(std::move(kind));
-  }
-  state["multiselected"] = multiselections[kSurfaceMultiselection];
-  state["multiselections"] = std::move(multiselections);
-  state["map_redraws"] = editor.update_map_count();
-  ordered_json sectors = ordered_json::array();
-  for (const SectorModel& sector : level.sectors) {
-    ordered_json vertices = ordered_json::array();
-    for (const Vec3& v : sector.vertices) vertices.push_back(ordered_json::array({v.x, v.y, v.z}));
-    ordered_json surfaces = ordered_json::array();
-    for (const SurfaceModel& surface : sector.surfaces) {
-      ordered_json entry;
-      entry["vertices"] = surface.vertices;
-      entry["adjoin"] = surface.adjoin_sc == jed::kNoAdjoin
-                            ? ordered_json(nullptr)
-                            : ordered_json::array({surface.adjoin_sc, surface.adjoin_sf});
-      surfaces.push_back(std::move(entry));
-    }
-    ordered_json entry;
-    entry["vertices"] = std::move(vertices);
-    entry["surfaces"] = std::move(surfaces);
-    sectors.push_back(std::move(entry));
-  }
-  state["sectors"] = std::move(sectors);
-  return state.dump(1) + "\n";
 }
 
 }  // namespace quorvil::standin

@@ -39,11 +39,7 @@ class ComServer {
   ComServer& operator=(const ComServer&) = delete;
 
   // Opens the log (truncating it) and writes the first state file; false when the log cannot be
-  // created. Log lines, each ending in " refs=N" (the Editor's live references then):
-  //   call <call text> -> <answer>[ out(<by-reference values after the call>)]
-  //   lookup <receiver>.GetIDsOfNames("<name>") -> DISPID <n> | error: <text>
-  //   create app                 a client's new application object
-  //   release <receiver>         no client holds that object any more
+  // created. Its lines are those of call_log.h, the state file's text that of state_file.h.
   bool OpenLog();
   // From now on a call's change is written to the state file at once only if the last write is at
   // least `interval_ms` old; otherwise it waits for a thread timer to write the level as it is then,
@@ -98,9 +94,5 @@ class ComServer {
   DWORD registration_ = 0;
   std::function<void(const std::string&)> on_change_;
 };
-
-// The level as the state file shows it: sectors with vertices and surfaces (each with its adjoin),
-// the current surface, every multiselection, the map mode and how often UpdateMap redrew the map.
-std::string StateJson(const Editor& editor);
 
 }  // namespace quorvil::standin

@@ -6,6 +6,7 @@
 
 #include "host/dispatch_win.h"
 #include "win/unique_handle.h"
+#include "win/window_instance.h"
 
 namespace quorvil::standin {
 
@@ -119,6 +120,17 @@ void DrawOutline(HDC dc, const std::vector<POINT>& points, COLORREF colour, int 
   } else {
     Polyline(dc, points.data(), static_cast<int>(points.size()));
   }
+}
+
+// What `handle` answers to the message; the default answer when it throws, so that no exception
+// unwinds into the system's code.
+template <typename Handler>
+LRESULT Guarded(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, Handler handle) noexcept {
+  try {
+    return handle();
+  } catch (...) {
+  }
+  return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
 }  // namespace
@@ -375,14 +387,11 @@ void EditorWindow::PaintMap(HDC dc, const RECT& area) {
   }
 }
 
-LRESULT CALLBACK EditorWindow::MainProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* self = reinterpret_cast<EditorWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+LRESULT CALLBACK EditorWindow::MainProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
+  auto* self = win::WindowInstance<EditorWindow>(hwnd, message, lparam);
+  // Until CreateWindowExW has answered, the window is not yet ours to handle.
   if (self == nullptr || self->hwnd_ != hwnd) return DefWindowProcW(hwnd, message, wparam, lparam);
-  return self->OnMessage(message, wparam, lparam);
+  return Guarded(hwnd, message, wparam, lparam, [&] { return self->OnMessage(message, wparam, lparam); });
 }
 
 LRESULT EditorWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -416,29 +425,31 @@ LRESULT EditorWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   return DefWindowProcW(hwnd_, message, wparam, lparam);
 }
 
-LRESULT CALLBACK EditorWindow::MapProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* self = reinterpret_cast<EditorWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+LRESULT CALLBACK EditorWindow::MapProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
+  auto* self = win::WindowInstance<EditorWindow>(hwnd, message, lparam);
+  if (self == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
+  return Guarded(hwnd, message, wparam, lparam,
+                 [&] { return self->OnMapMessage(hwnd, message, wparam, lparam); });
+}
+
+LRESULT EditorWindow::OnMapMessage(HWND map, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_ERASEBKGND:
       return 1;  // the paint covers everything
     case WM_PAINT: {
-      const win::UniquePaintDc dc = win::BeginPainting(hwnd);
+      const win::UniquePaintDc dc = win::BeginPainting(map);
       RECT area{};
-      GetClientRect(hwnd, &area);
+      GetClientRect(map, &area);
       // Drawn off screen first, so a redraw in the middle of a search does not flicker.
       const win::UniqueMemoryDc buffer(CreateCompatibleDC(dc.get()));
       const win::UniqueBitmap bitmap(CreateCompatibleBitmap(dc.get(), area.right, area.bottom));
       const win::UniqueSelection drawn_on = win::SelectInto(buffer.get(), bitmap.get());
-      if (self != nullptr) self->PaintMap(buffer.get(), area);
+      PaintMap(buffer.get(), area);
       BitBlt(dc.get(), 0, 0, area.right, area.bottom, buffer.get(), 0, 0, SRCCOPY);
       return 0;
     }
     default:
-      return DefWindowProcW(hwnd, message, wparam, lparam);
+      return DefWindowProcW(map, message, wparam, lparam);
   }
 }
 
