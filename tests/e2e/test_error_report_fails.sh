@@ -30,7 +30,7 @@ close_box_with() {
 
 # CLEAR without an editor: its error report comes, with the stop icon and a text.
 clear_error() {
-  e2e_step post-click 11
+  e2e_step post-click ClearButton
   e2e_step wait-box Quorvil 5000
   e2e_expect "CLEAR's error report: icon" present "$(e2e_field "$E2E_OUT" icon)"
   [ -n "$(e2e_field "$E2E_OUT" text)" ] || e2e_fail "CLEAR's error report has no text"
@@ -45,11 +45,11 @@ e2e_step is-enabled
 e2e_expect "window enabled after the two boxes" yes "$(e2e_field "$E2E_OUT" enabled)"
 
 # The next event runs: SWAP exchanges the letters.
-stay="$(quorvil_text 4)"
-move="$(quorvil_text 5)"
-e2e_step post-click 13
-e2e_step wait-text 4 "$move" 5000
-e2e_expect "the other letter after SWAP" "$stay" "$(quorvil_text 5)"
+stay="$(quorvil_text StaySelText)"
+move="$(quorvil_text MoveSelText)"
+e2e_step post-click SwapButton
+e2e_step wait-text StaySelText "$move" 5000
+e2e_expect "the other letter after SWAP" "$stay" "$(quorvil_text MoveSelText)"
 
 # A close asked while CLEAR's failing report is up is carried out after it.
 clear_error
