@@ -201,7 +201,8 @@ std::string ControlName(int id) {
 
 // The main window's control of the table's row named `name`.
 HWND RequireControl(const std::wstring& name) {
-  const HWND control = GetDlgItem(RequireMain(), ControlIdNamed(name));
+  const int id = ControlIdNamed(name);  // a wrong name is wrong use, with or without the window
+  const HWND control = GetDlgItem(RequireMain(), id);
   if (control == nullptr) {
     Print("error: no control " + Utf8(name) + " in the main window");
     std::exit(1);

@@ -36,6 +36,13 @@ e2e_step tab-walk
 e2e_step check-hints
 address="$(printf '%s\n' "$E2E_OUT" | sed -n 's/^hint TolvaLinkPic: "\(.*\)"$/\1/p')"
 
+# The driver names controls by their rows in the control table: a name not there is wrong use (2).
+status=0
+e2e_driver get-text StayBoxes >"$E2E_TMP/wrong-name.out" || status=$?
+e2e_expect "driver status for a control the table does not have" 2 "$status"
+e2e_expect "driver message for it" 'error: no control named "StayBoxes" in the control table (window/controls.h)' \
+  "$(cat "$E2E_TMP/wrong-name.out")"
+
 # SWAP exchanges the two letters (and the two boxes): a click, Enter and Space on it each run it.
 stay="$(quorvil_text StaySelText)"
 move="$(quorvil_text MoveSelText)"
