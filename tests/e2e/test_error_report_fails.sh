@@ -12,20 +12,18 @@ host="$E2E_BUILD/quorvil-window-host.exe"
 # Closes the box with caption "Quorvil" once it shows text $2 and the stop icon; $1: what showed it.
 # (The box before it may still be on the screen for a moment.)
 close_box_with() {
-  local tries=0
-  while :; do
-    e2e_step may-fail wait-box Quorvil 5000
-    [ "$(e2e_field "$E2E_OUT" text)" == "$2" ] && break
-    tries=$((tries + 1))
-    if [ "$tries" -ge 20 ]; then
-      e2e_fail "$1: no box reading '$2'"
-      return 0
-    fi
-    sleep 0.2
-  done
+  if ! e2e_poll 19 0.2 box_reads "$2"; then
+    e2e_fail "$1: no box reading '$2'"
+    return 0
+  fi
   e2e_log "ok: $1: a box reads '$2'"
   e2e_expect "$1: icon" present "$(e2e_field "$E2E_OUT" icon)"
   e2e_step click-ok Quorvil
+}
+
+box_reads() {
+  e2e_step may-fail wait-box Quorvil 5000
+  [ "$(e2e_field "$E2E_OUT" text)" == "$1" ]
 }
 
 # CLEAR without an editor: its error report comes, with the stop icon and a text.
