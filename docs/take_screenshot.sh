@@ -17,7 +17,7 @@ standin_rect="$(e2e_field "$E2E_OUT" rect)"
 "$E2E_WINE" "$E2E_BUILD/quorvil.exe" >>"$E2E_TMP/quorvil.out" 2>&1 </dev/null &
 e2e_step wait-window "$E2E_MAIN_CAPTION" 20000
 quorvil_rect="$(e2e_field "$E2E_OUT" rect)"
-e2e_step wait-text 15 "1 4" 10000
+e2e_step wait-text MoveBox "1 4" 10000
 [ "$E2E_FAILURES" -eq 0 ] || { e2e_log "the windows did not come up with both surfaces"; exit 1; }
 
 # "x,y WxH" of the driver into the four numbers left top right bottom.
@@ -50,14 +50,11 @@ margin=8
 cut adjoin-before.png "$quorvil_rect" "$standin_rect"
 
 redraws="$(standin_state .map_redraws)"
-e2e_step post-mouseup 10 left
-e2e_step wait-text 10 DONE 30000
+e2e_step post-mouseup AdjoinButton left
+e2e_step wait-text AdjoinButton DONE 30000
 standin_wait_state '[.sectors[0].surfaces[5].adjoin, .sectors[1].surfaces[4].adjoin]' 50 '[[1,4],[0,5]]'
-tries=0
-while [ "$(standin_state .map_redraws)" -le "$redraws" ] && [ "$tries" -lt 50 ]; do
-  sleep 0.1
-  tries=$((tries + 1))
-done
+map_redrawn() { [ "$(standin_state .map_redraws)" -gt "$redraws" ]; }
+e2e_poll 50 0.1 map_redrawn || true
 [ "$E2E_FAILURES" -eq 0 ] || { e2e_log "ADJOIN did not join the demo's surfaces"; exit 1; }
 sleep 1
 cut adjoin-after.png "$quorvil_rect" "$standin_rect"

@@ -30,45 +30,31 @@ source "$root/tests/e2e/lib.sh"
 E2E_TMP="$(mktemp -d /tmp/quorvil-run.XXXXXX)"
 export WINEPREFIX="$prefix"
 
-xvfb_pid=""
 finish() {
   local status=$?
   set +e
   # Ends whatever of ours still runs in the prefix, the stand-in included; the prefix stays.
-  "$E2E_WINESERVER" -k 2>/dev/null
-  "$E2E_WINESERVER" -w 2>/dev/null
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-  fi
+  e2e_end_wine
+  e2e_stop_display
   rm -rf "$E2E_TMP"
   exit "$status"
 }
 trap finish EXIT
 trap 'exit 130' INT TERM
 
-# The display comes before any Wine process: the first one that opens a window fixes it for the
-# prefix's whole session.
+# The display comes before any Wine process (e2e_start_display says why).
 virtual=0
 if [ -z "${DISPLAY:-}" ]; then
   virtual=1
-  fifo="$E2E_TMP/display"
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >"$E2E_TMP/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  read -r -t 20 display <"$fifo" || { say "Xvfb did not start"; cat "$E2E_TMP/xvfb.log" >&2; exit 1; }
-  export DISPLAY=":$display"
+  e2e_start_display || exit 1
   say "no \$DISPLAY: running on the virtual display $DISPLAY"
 fi
 
 # A session left over from an earlier run may hold another display.
-"$E2E_WINESERVER" -k 2>/dev/null || true
-"$E2E_WINESERVER" -w 2>/dev/null || true
+e2e_end_wine || true
 if [ ! -f "$prefix/system.reg" ]; then
   say "booting the Wine prefix $prefix (once; it is reused)"
-  mkdir -p "$prefix"
-  "$E2E_WINE" wineboot >"$E2E_TMP/boot.log" 2>&1 || { cat "$E2E_TMP/boot.log" >&2; exit 1; }
-  "$E2E_WINESERVER" -w
+  e2e_boot_prefix || exit 1
 fi
 
 standin="$build/standin-editor.exe"
@@ -113,12 +99,9 @@ say "Quorvil ended with status $quorvil_status"
 
 # taskkill without /F closes the stand-in's window as its close button would.
 e2e_wine taskkill /im standin-editor.exe >/dev/null 2>&1 || true
-for _ in $(seq 100); do
-  kill -0 "$standin_pid" 2>/dev/null || break
-  sleep 0.1
-done
+standin_ended() { ! kill -0 "$standin_pid" 2>/dev/null; }
 standin_status=0
-if kill -0 "$standin_pid" 2>/dev/null; then
+if ! e2e_poll 100 0.1 standin_ended; then
   say "the stand-in did not close; ending it"
   standin_status=1
 else

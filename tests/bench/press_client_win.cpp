@@ -2,14 +2,14 @@
 // IDispatch, for the Wine benchmark (tests/bench/wine_bench.sh), which sets them beside quorvil.exe.
 //
 //   quorvil-press-client windowless   no window of its own (COM's hidden one only)
-//   quorvil-press-client window       behind a bare Win32 window with Quorvil's 18 child controls
+//   quorvil-press-client window       behind a bare Win32 window with Quorvil's child controls
 //                                      (the same classes, styles and places), and nothing else
 //
 // It connects to JED.App and makes the calls of Quorvil's create event as quorvil.exe does, then times
 // the calls of an ADJOIN press with all three checks ticked: the same names, call kinds, arguments by
 // value or by reference, in the same order, GetIDsOfNames before each Invoke, and each object let go
 // where quorvil.exe lets it go. The level must make every trial fail with every check passing
-// (tests/bench/make_bench_level.py): any other answer ends the run with status 1. Prints
+// (standin/levels/make_levels.py bench): any other answer ends the run with status 1. Prints
 //   seconds: <the press>   calls: <invokes of the press>   message: CANNOT MAKE A VALID ADJOIN
 
 #include <windows.h>
@@ -237,7 +237,7 @@ class Press {
   long calls_ = 0;
 };
 
-// A top-level window at Quorvil's place and size with its 18 child controls, as bare as Win32 makes
+// A top-level window at Quorvil's place and size with its child controls, as bare as Win32 makes
 // them: the system's window procedures, no fonts, colours, hints, subclasses or cursor of its own.
 HWND CreateBareWindow(HINSTANCE instance) {
   WNDCLASSEXW window_class{};

@@ -10,7 +10,7 @@
 #   QUORVIL_SOAK_EVERY=n          read the figures every n actions (default 50)
 #   SOAK_TRACE=1                  print every driver command as it is sent, with the time
 #
-# The level (soak_level.py) has a fresh pair of cubes for every other round. A round: the pair's
+# The level (standin/levels/make_levels.py soak) has a fresh pair of cubes for every other round. A round: the pair's
 # facing sides (every other round joined, then DONE -> ADJOIN), "already adjoined" for either role
 # (SWAP), a free surface with a joined one, two surfaces of one sector, then by turns: the far side
 # of a joined cube (no valid adjoin) and Esc during a search over two 16-vertex caps ("ADJOIN
@@ -55,7 +55,7 @@ e2e_wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null |
 # --- the level and where its surfaces are in the stand-in's list
 PAIRS=$((TARGET / 34 + 2))
 LEVEL="$E2E_TMP/soak-level.json"
-python3 "$here/soak_level.py" "$PAIRS" "$LEVEL" || { e2e_log "cannot write the level"; exit 2; }
+python3 "$root/standin/levels/make_levels.py" soak "$PAIRS" "$LEVEL" || { e2e_log "cannot write the level"; exit 2; }
 LONG=$((2 * PAIRS))
 L_PRISM=$((LONG + 2))
 BENT=$((LONG + 3))
@@ -87,13 +87,13 @@ STANDIN_ARGS=()
 [ "$FAIL_EVERY" -gt 0 ] && STANDIN_ARGS=(/FailEvery "$FAIL_EVERY")
 standin_start "$LEVEL" "$E2E_TMP/calls.log" "${STANDIN_ARGS[@]}"
 QUORVIL_WATCH_MS=3600000 quorvil_start "$E2E_TMP/watch.log"
-e2e_step wait-text 15 "1 4" 20000
+e2e_step wait-text MoveBox "1 4" 20000
 
 # What the program shows, as the session has left it.
 STAY_TEXT="0 5"
 MOVE_TEXT="1 4"
 CAPTION=ADJOIN
-declare -A TICKED=([16]=checked [17]=checked [18]=checked)
+declare -A TICKED=([CSCBox]=checked [CSFBox]=checked [PSFBox]=checked)
 ACTIONS=0
 declare -A OUTCOMES
 TABLE=()
@@ -175,7 +175,7 @@ click_action() {
 refresh_ended() { local n; n="$(calls_since "$MARK" | sed -n 4p)"; [ -n "$n" ] && ! failed "$n"; }
 refresh() {
   more || return 0
-  click_action 12 refresh_ended
+  click_action RefreshButton refresh_ended
   if [ "$OUTCOME" == ok ]; then
     STAY_TEXT="$1"
     MOVE_TEXT="$2"
@@ -183,10 +183,10 @@ refresh() {
   record REFRESH
 }
 
-swap_ended() { drive wait-text 14 "$MOVE_TEXT" 200; }
+swap_ended() { drive wait-text StayBox "$MOVE_TEXT" 200; }
 swap() {
   more || return 0
-  click_action 13 swap_ended
+  click_action SwapButton swap_ended
   if [ "$OUTCOME" == ok ]; then
     local was="$STAY_TEXT"
     STAY_TEXT="$MOVE_TEXT"
@@ -198,7 +198,7 @@ swap() {
 clear_ended() { local n; n="$(calls_since "$MARK" | sed -n 7p)"; [ -n "$n" ] && ! failed "$n"; }
 clear_all() {
   more || return 0
-  click_action 11 clear_ended
+  click_action ClearButton clear_ended
   record CLEAR
 }
 
@@ -226,7 +226,7 @@ adjoined() {
   [[ "$last" == "call app.UpdateMap() -> "* ]] && ! failed "$last" || return 1
   calls_since "$MARK" | grep -A1 '^call app\.SendKey(0, 65) -> ' | grep -q -E '\.GetAdjoinSC\(\) -> 32-bit integer [0-9]'
 }
-caption_adjoin() { drive wait-text 10 ADJOIN 200; }
+caption_adjoin() { drive wait-text AdjoinButton ADJOIN 200; }
 search_started() { calls_since "$MARK" | grep -q '^call sector\[[0-9]*\]\.SetVertex'; }
 
 # ADJOIN; with "escape", Esc is posted to the window once the search has begun.
@@ -234,7 +234,7 @@ adjoin() {
   more || return 0
   ACTIONS=$((ACTIONS + 1))
   MARK="$(log_lines)"
-  drive post-mouseup 10 left
+  drive post-mouseup AdjoinButton left
   if [ "$CAPTION" == DONE ]; then
     await caption_adjoin
     [ "$OUTCOME" == ok ] && CAPTION=ADJOIN && OUTCOME="DONE -> ADJOIN"
@@ -246,13 +246,13 @@ adjoin() {
     what="ADJOIN + Esc"
     local limit=$((SECONDS + 30))
     until search_started || box_up || [ "$SECONDS" -ge "$limit" ]; do sleep 0.05; done
-    search_started && drive post-key 10 escape
+    search_started && drive post-key AdjoinButton escape
   fi
   await adjoined 120
   [ "$OUTCOME" == ok ] && OUTCOME=DONE
   # A press that made its adjoin and then failed in the redraw after it ends with the error report
   # and the caption DONE: the caption is read back.
-  drive get-text 10
+  drive get-text AdjoinButton
   CAPTION="$(e2e_field "$OUT" text)"
   record "$what"
 }
@@ -348,11 +348,11 @@ while more; do
     1)
       pick_refresh "$L_PRISM" 0 "$a" 0 # the L's end: neither it nor its sector convex
       adjoin
-      tick 16
+      tick CSCBox
       adjoin
       swap
       adjoin
-      tick 16
+      tick CSCBox
       adjoin
       swap
       ;;
@@ -364,11 +364,11 @@ while more; do
       ;;
     3)
       pick_refresh "$BENT" 1 "$a" 0 # the raised top: convex, not planar
-      tick 16
+      tick CSCBox
       adjoin
       swap
       adjoin
-      tick 16
+      tick CSCBox
       swap
       ;;
   esac

@@ -3,11 +3,11 @@
 # standin-editor.exe, made by three clients in turn:
 #   windowless    quorvil-press-client.exe windowless: the press's calls with raw IDispatch, no window
 #   bare window   quorvil-press-client.exe window: the same calls behind a bare Win32 window with
-#                 Quorvil's 18 child controls
+#                 Quorvil's child controls
 #   quorvil.exe   the program itself, ADJOIN pressed through the driver
 #   fast          quorvil.exe with its fast search ticked (HKCU\Software\Quorvil, FastSearch = 1)
 # on a level of two n-vertex surfaces that never adjoin, whose moving sector has 6 surfaces, with all
-# three checks ticked (tests/bench/make_bench_level.py). Each client gets a fresh stand-in; the
+# three checks ticked (standin/levels/make_levels.py bench). Each client gets a fresh stand-in; the
 # clients take turns, in reversed order every other round, so that the machine's ups and downs fall
 # on all of them alike. Prints the seconds of every run, the medians, the editor calls and name
 # lookups counted in the stand-in's log, and the ratios to the windowless and the bare-window client;
@@ -35,7 +35,7 @@ done
 e2e_boot
 
 level="$E2E_TMP/bench-level.json"
-python3 "$E2E_ROOT/tests/bench/make_bench_level.py" "$level" "$n" "$surfaces"
+python3 "$E2E_ROOT/standin/levels/make_levels.py" bench "$level" "$n" "$surfaces"
 # Every trial: 6n + 8S + 16 calls, over 2n trials; before them 2n + 16. The fast search's trial makes
 # 2n + 8S + 16, and it reads the stay surface once before them (2n).
 expected=$((2 * n * (6 * n + 8 * surfaces + 16) + 2 * n + 16))
@@ -80,8 +80,8 @@ run_client() {
       "$E2E_WINE" "$E2E_BUILD/quorvil.exe" >>"$E2E_TMP/quorvil.out" 2>&1 </dev/null &
       local quorvil_pid=$!
       e2e_step wait-window "$E2E_MAIN_CAPTION" 20000
-      e2e_step wait-text 15 "2 0" 10000
-      e2e_step time-mouseup 10 left Quorvil "$timeout_ms"
+      e2e_step wait-text MoveBox "2 0" 10000
+      e2e_step time-mouseup AdjoinButton left Quorvil "$timeout_ms"
       e2e_expect "quorvil.exe's message after the press" "CANNOT MAKE A VALID ADJOIN" "$(e2e_field "$E2E_OUT" text)"
       seconds="$(e2e_field "$E2E_OUT" seconds)"
       e2e_step click-ok Quorvil

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -266,27 +267,40 @@ TEST_F(AdjoinTest, OneVertexMakesTwoTrialsOfTheOnlyPairing) {
               ElementsAreArray(trial));
 }
 
-TEST_F(AdjoinTest, TwoVerticesRepeatTheForwardPairingsInTheReversedPass) {
-  Start();
-  Boxes(false, false, false);
-  NothingAdjoins();
-  editor().OverrideAnswer("", "NVertices", host::Variant::I4(2));
-  Press();
-  EXPECT_THAT(Pairings(2),
-              ElementsAre(ElementsAre(0, 1), ElementsAre(1, 0), ElementsAre(1, 0), ElementsAre(0, 1)));
-}
+struct PairingsCase {
+  const char* label;
+  int vertices;  // the count NVertices answers; 4 is the level's own
+  bool checks;   // the three boxes ticked, as at the start, or none
+  std::vector<std::vector<int>> pairings;
+};
 
-TEST_F(AdjoinTest, FourVerticesTryTheEightPairingsInOrder) {
+// clang-format off
+const PairingsCase kPairingsCases[] = {
+    // Two vertices: the reversed pass repeats the forward pairings.
+    {"two_vertices", 2, false, {{0, 1}, {1, 0}, {1, 0}, {0, 1}}},
+    {"four_vertices", 4, true, {{0, 1, 2, 3}, {1, 2, 3, 0}, {2, 3, 0, 1}, {3, 0, 1, 2},
+                                {3, 2, 1, 0}, {2, 1, 0, 3}, {1, 0, 3, 2}, {0, 3, 2, 1}}},
+};
+// clang-format on
+
+void PrintTo(const PairingsCase& c, std::ostream* os) { *os << c.label; }
+
+class PairingsTest : public AdjoinTest, public ::testing::WithParamInterface<PairingsCase> {};
+
+TEST_P(PairingsTest, APressWhereNothingAdjoinsTriesEveryPairingInOrderThenSaysSo) {
+  const PairingsCase& c = GetParam();
   Start();
+  if (!c.checks) Boxes(false, false, false);
   NothingAdjoins();
+  if (c.vertices != 4) editor().OverrideAnswer("", "NVertices", host::Variant::I4(c.vertices));
   Press();
-  EXPECT_THAT(Pairings(4),
-              ElementsAre(ElementsAre(0, 1, 2, 3), ElementsAre(1, 2, 3, 0), ElementsAre(2, 3, 0, 1),
-                          ElementsAre(3, 0, 1, 2), ElementsAre(3, 2, 1, 0), ElementsAre(2, 1, 0, 3),
-                          ElementsAre(1, 0, 3, 2), ElementsAre(0, 3, 2, 1)));
+  EXPECT_THAT(Pairings(c.vertices), ElementsAreArray(c.pairings));
   EXPECT_THAT(platform_.events, ElementsAre("busy", "idle", kCannot));
   EXPECT_EQ(form_.AdjoinButton.caption(), "ADJOIN");
 }
+
+INSTANTIATE_TEST_SUITE_P(Counts, PairingsTest, ::testing::ValuesIn(kPairingsCases),
+                         [](const auto& p) { return std::string(p.param.label); });
 
 TEST_F(AdjoinTest, CallCountsOfAPressWhoseEveryCheckPassesAndEveryTrialFails) {
   Start();

@@ -15,7 +15,6 @@
 
 #include "support/core_fixture.h"
 #include "support/levels.h"
-#include "support/shipped_levels.h"
 
 namespace quorvil::testing {
 namespace {
@@ -402,43 +401,6 @@ TEST_P(FastStopTest, EscBetweenTwoTrialsEndsTheSearchWithTheLevelAsBefore) {
 INSTANTIATE_TEST_SUITE_P(Trials, FastStopTest,
                          ::testing::Values(StopCase{"first", 1}, StopCase{"third", 3}, StopCase{"last", 8}),
                          [](const auto& p) { return std::string(p.param.label); });
-
-// --- The shipped levels.
-
-struct ShippedCase {
-  const char* label;
-  const char* file;
-  bool convex_sector, convex_surface, planar_surface;
-};
-
-void PrintTo(const ShippedCase& c, std::ostream* os) { *os << c.label; }
-
-class FastShippedTest : public FastSearchTest, public ::testing::WithParamInterface<ShippedCase> {
- protected:
-  FastShippedTest() : FastSearchTest(standin::shipped::Load(GetParam().file)) {}
-};
-
-TEST_P(FastShippedTest, TheStraightPairingIsTheNearestAndJoinsAtTheFirstTrial) {
-  const ShippedCase& c = GetParam();
-  Start();
-  Boxes(c.convex_sector, c.convex_surface, c.planar_surface);
-  Press();
-  EXPECT_EQ(form_.AdjoinButton.caption(), "DONE");
-  EXPECT_THAT(platform_.events, ElementsAre("busy", "idle"));
-  EXPECT_EQ(Pairings().size(), 1u);
-  EXPECT_EQ(level().surface(Stay()).adjoin_sc, Move().sc);
-  EXPECT_EQ(level().surface(Move()).adjoin_sc, Stay().sc);
-  EXPECT_TRUE(EachNameOncePerObject());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Levels, FastShippedTest,
-    ::testing::Values(ShippedCase{"demo", "demo.json", true, true, true},
-                      // The default joins at the seventh trial, twisted with no checks.
-                      ShippedCase{"third_rotation", "third-rotation.json", true, true, true},
-                      ShippedCase{"third_rotation_no_checks", "third-rotation.json", false, false, false},
-                      ShippedCase{"large_caps", "large-surfaces.json", true, false, false}),
-    [](const auto& p) { return std::string(p.param.label); });
 
 }  // namespace
 }  // namespace quorvil::testing

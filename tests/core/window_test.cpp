@@ -44,8 +44,8 @@ TEST_F(WindowTest, EachControlIsItsRowUnderItsNameAndStartsAsDrawn) {
   EXPECT_EQ(form_.TolvaLinkPic.spec().hint, kWebPageAddress);
 }
 
-// The window as drawn, written out once more on purpose: the Wine tests and the tab order name the
-// controls by these IDs, and a place, colour, hint or tab stop must change here too, never drift.
+// The window as drawn, written out once more on purpose: the tab order and the hints go by these IDs,
+// and a place, colour, hint or tab stop must change here too, never drift.
 struct DrawnControl {
   int id;
   const char* name;
@@ -169,7 +169,7 @@ TEST_F(WindowTest, OnlyADoubleClickOnTheLogoOpensTheWebPage) {
 
 TEST_F(WindowTest, ControlsWithoutHandlersIgnoreTheirEvents) {
   Start();
-  for (int id = 1; id <= 18; ++id) {
+  for (int id = 1; id <= kControlCount; ++id) {
     if (id == control_id::kClearButton || id == control_id::kRefreshButton || id == control_id::kSwapButton)
       continue;
     form_.DeliverClick(id);

@@ -1,6 +1,7 @@
 // quorvil-driver: reads and presses Quorvil's windows from outside, for the Wine end-to-end tests.
 // Every command prints "key: value" lines (UTF-8) and exits 0 on success, 1 when a check fails or
-// what it waits for does not come, 2 on wrong use.
+// what it waits for does not come, 2 on wrong use. A <control> of the main window is its row name in
+// the control table (window/controls.h): StayBox, AdjoinButton, ...; a name not there is wrong use.
 //
 //   run-watch <exe> <timeout-ms>        starts <exe>, records every top-level window of it that
 //                                       becomes visible until it ends; prints them and its exit code
@@ -10,42 +11,46 @@
 //   click-ok <caption>                  presses the box's OK button (posted BM_CLICK)
 //   wait-gone <caption> <timeout-ms>    waits until no visible box has that caption
 //   wait-window <caption> <timeout-ms>  a visible top-level window with that caption
-//   get-text <id>                       the text of control <id> of the main window
-//   wait-text <id> <text> <timeout-ms>  waits until control <id> shows <text>
-//   get-check <id>                      checked, unchecked or indeterminate
-//   wait-check <id> <state> <timeout-ms> waits until check box <id> is in that state
-//   get-focus                           the control ID that has the keyboard focus (0: none), and
-//                                       the caption of the foreground window
+//   get-text <control>                  the text of that control of the main window
+//   wait-text <control> <text> <timeout-ms>
+//                                       waits until the control shows <text>
+//   get-check <control>                 checked, unchecked or indeterminate
+//   wait-check <control> <state> <timeout-ms>
+//                                       waits until the check box is in that state
+//   get-focus                           the row name of the control that has the keyboard focus
+//                                       ("(none)": none), and the caption of the foreground window
 //   is-enabled                          whether the main window accepts input
-//   post-click <id>                     posted left press and release at the control's centre
-//   post-mouseup <id> left|right|middle posted button release at the control's centre
-//   post-key <id>|focus|main <key>      posted key press and release to the control, to the one with
+//   post-click <control>                posted left press and release at the control's centre
+//   post-mouseup <control> left|right|middle
+//                                       posted button release at the control's centre
+//   post-key <control>|focus|main <key> posted key press and release to the control, to the one with
 //                                       the keyboard focus (the main window when none has it), or to
 //                                       the main window; <key>: space, return, tab, escape or
 //                                       sys-escape (Esc as the system posts it to an active window
 //                                       in which nothing has the focus: WM_SYSKEYDOWN, no Alt)
 //   post-key-window <caption> <key>     the same to the focused window of the visible top-level window
 //                                       with that caption (itself when none of it has the focus)
-//   time-mouseup <id> left|right|middle <caption> <timeout-ms>
+//   time-mouseup <control> left|right|middle <caption> <timeout-ms>
 //                                       posted button release, then waits for a message box with that
 //                                       caption: the seconds from the post to the box (looked for
 //                                       every 100 ms), then the box
 //   post-close                          posted WM_CLOSE to the main window
 //   post-quit                           posted WM_QUIT (exit code 0) to the main window's thread
-//   screen-point <id>                   the control's centre in screen coordinates: "point: X Y"
+//   screen-point <control>              the control's centre in screen coordinates: "point: X Y"
 //   dump-window                         the main window and every child: id, class, text, rect in
 //                                       client coordinates, style bits
 //   check-layout [exe]                  compares the window with the program's control table at the
 //                                       driver's DPI; with the exe, also the logo's pixels at 96 dpi
 //   check-controls [exe]                the same without the window's own place, size and styles
 //   check-exe <exe>                     the program file's icon, version information and manifest
-//   post-dblclick <id>                  posted left double click at the control's centre
+//   post-dblclick <control>             posted left double click at the control's centre
 //   resize <width> <height>             gives the main window that outer size
 //   maximize                            maximises the main window
 //   tab-walk                            presses Tab from the focused control round all tab stops
 //   check-hints                         hovers over every control and reads the hint that shows
-//   choose <caption> <id> [row]         in another program's window: a click of button <id>, or the
-//                                       choice of that row of list box <id> (sent notifications)
+//   choose <caption> <id> [row]         in another program's window (by its control ID, not
+//                                       Quorvil's table): a click of button <id>, or the choice of
+//                                       that row of list box <id> (sent notifications)
 //   serve                               runs the commands it reads, one a line, words separated by
 //                                       tabs, each followed by "end: <status>"
 //   get-fast-search                     the main window's system-menu item "Fast search", read inside the
@@ -174,10 +179,32 @@ HWND RequireMain() {
   return main;
 }
 
-HWND RequireControl(int id) {
+// The ID of the control table's row named `name` (StayBox, AdjoinButton, ...). A name the table does
+// not have is wrong use: the driver ends with 2.
+int ControlIdNamed(const std::wstring& name) {
+  const std::string wanted = Utf8(name);
+  for (const ControlSpec& spec : kControls) {
+    if (spec.name == wanted) return spec.id;
+  }
+  Print("error: no control named " + Quoted(wanted) + " in the control table (window/controls.h)");
+  std::exit(2);
+}
+
+// The row name of control `id`, "(none)" for 0, the number itself for an ID the table does not have.
+std::string ControlName(int id) {
+  if (id == 0) return "(none)";
+  for (const ControlSpec& spec : kControls) {
+    if (spec.id == id) return std::string(spec.name);
+  }
+  return std::to_string(id);
+}
+
+// The main window's control of the table's row named `name`.
+HWND RequireControl(const std::wstring& name) {
+  const int id = ControlIdNamed(name);  // a wrong name is wrong use, with or without the window
   const HWND control = GetDlgItem(RequireMain(), id);
   if (control == nullptr) {
-    Print("error: no control " + std::to_string(id));
+    Print("error: no control " + Utf8(name) + " in the main window");
     std::exit(1);
   }
   return control;
@@ -875,16 +902,16 @@ HWND FocusedIn(HWND top) {
   return top;
 }
 
-// Control <id> of the main window, its focused window ("focus") or the main window itself ("main").
+// Control <control> of the main window, its focused window ("focus") or the main window itself ("main").
 HWND KeyTarget(const std::wstring& which) {
   if (which == L"focus") return FocusedIn(RequireMain());
   if (which == L"main") return RequireMain();
-  return RequireControl(ParseInt(which.c_str()));
+  return RequireControl(which);
 }
 
 std::string Described(HWND window) {
   const int id = GetDlgCtrlID(window);
-  return ClassOf(window) + (GetParent(window) != nullptr ? " id=" + std::to_string(id) : std::string());
+  return ClassOf(window) + (GetParent(window) != nullptr ? " " + ControlName(id) : std::string());
 }
 
 int TabWalk() {
@@ -892,7 +919,7 @@ int TabWalk() {
   const HWND main = RequireMain();
   const std::vector<int> stops = ExpectedTabOrder();
   int focus = WaitFor(2000, [&] { return FocusedId(main); });
-  Print("focus: " + std::to_string(focus));
+  Print("focus: " + ControlName(focus));
   checks.Equal(stops.front(), focus, "first tab stop has the focus when the window opens");
   std::vector<int> walked{focus};
   for (std::size_t i = 0; i < stops.size() && focus != 0; ++i) {
@@ -1210,11 +1237,11 @@ int RunCommand(int argc, wchar_t** argv) {
     return 0;
   }
   if (command == L"get-text" && need(1)) {
-    Print("text: " + TextOf(RequireControl(ParseInt(argv[2]))));
+    Print("text: " + TextOf(RequireControl(arg(2))));
     return 0;
   }
   if (command == L"wait-text" && need(3)) {
-    const HWND control = RequireControl(ParseInt(argv[2]));
+    const HWND control = RequireControl(arg(2));
     const std::string wanted = Utf8(arg(3));
     const bool shown =
         WaitFor(static_cast<DWORD>(ParseInt(argv[4])), [&] { return TextOf(control) == wanted; });
@@ -1222,11 +1249,11 @@ int RunCommand(int argc, wchar_t** argv) {
     return shown ? 0 : 1;
   }
   if (command == L"get-check" && need(1)) {
-    Print("check: " + CheckState(RequireControl(ParseInt(argv[2]))));
+    Print("check: " + CheckState(RequireControl(arg(2))));
     return 0;
   }
   if (command == L"wait-check" && need(3)) {
-    const HWND control = RequireControl(ParseInt(argv[2]));
+    const HWND control = RequireControl(arg(2));
     const std::string wanted = Utf8(arg(3));
     const bool reached =
         WaitFor(static_cast<DWORD>(ParseInt(argv[4])), [&] { return CheckState(control) == wanted; });
@@ -1235,7 +1262,7 @@ int RunCommand(int argc, wchar_t** argv) {
   }
   if (command == L"get-focus") {
     const HWND main = RequireMain();
-    Print("focus: " + std::to_string(FocusedId(main)));
+    Print("focus: " + ControlName(FocusedId(main)));
     const HWND foreground = GetForegroundWindow();
     Print("foreground: " + (foreground != nullptr ? Quoted(TextOf(foreground)) : std::string("(none)")));
     return 0;
@@ -1245,14 +1272,14 @@ int RunCommand(int argc, wchar_t** argv) {
     return 0;
   }
   if (command == L"post-click" && need(1)) {
-    const HWND control = RequireControl(ParseInt(argv[2]));
+    const HWND control = RequireControl(arg(2));
     PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, CentreOf(control));
     PostMessageW(control, WM_LBUTTONUP, 0, CentreOf(control));
     Print("posted: click");
     return 0;
   }
   if (command == L"post-mouseup" && need(2)) {
-    const HWND control = RequireControl(ParseInt(argv[2]));
+    const HWND control = RequireControl(arg(2));
     const std::wstring which = arg(3);
     const UINT message = ButtonUp(which);
     if (message == 0) return Usage();
@@ -1261,7 +1288,7 @@ int RunCommand(int argc, wchar_t** argv) {
     return 0;
   }
   if (command == L"time-mouseup" && need(4)) {
-    const HWND control = RequireControl(ParseInt(argv[2]));
+    const HWND control = RequireControl(arg(2));
     const UINT message = ButtonUp(arg(3));
     if (message == 0) return Usage();
     return TimeMouseUp(control, message, arg(4), static_cast<DWORD>(ParseInt(argv[5])));
@@ -1299,7 +1326,7 @@ int RunCommand(int argc, wchar_t** argv) {
   }
   if (command == L"screen-point" && need(1)) {
     RECT r{};
-    GetWindowRect(RequireControl(ParseInt(argv[2])), &r);
+    GetWindowRect(RequireControl(arg(2)), &r);
     Print("point: " + std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2));
     return 0;
   }
@@ -1308,7 +1335,7 @@ int RunCommand(int argc, wchar_t** argv) {
   if (command == L"check-controls") return CheckLayout(arg(2), false);
   if (command == L"check-exe" && need(1)) return CheckExe(arg(2));
   if (command == L"post-dblclick" && need(1)) {
-    const HWND control = RequireControl(ParseInt(argv[2]));
+    const HWND control = RequireControl(arg(2));
     PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, CentreOf(control));
     PostMessageW(control, WM_LBUTTONUP, 0, CentreOf(control));
     PostMessageW(control, WM_LBUTTONDBLCLK, MK_LBUTTON, CentreOf(control));
@@ -1350,7 +1377,8 @@ int RunCommand(int argc, wchar_t** argv) {
 // One command a line on the standard input, its words separated by tabs, each answered by what it
 // prints and a line "end: <exit status>"; ends at "quit" or the end of the input. A session of many
 // commands saves a process start for each (a Wine process takes a good part of a second to start on
-// a busy machine). A command that finds no main window still ends the driver, as it ends the process.
+// a busy machine). A command that finds no main window, or names no control of the table, still ends
+// the driver, as it ends the process.
 int Serve() {
   std::string line;
   char buffer[4096];

@@ -33,13 +33,44 @@ e2e_fail() {
   E2E_FAILURES=$((E2E_FAILURES + 1))
 }
 
+# Ends every Wine process of the prefix WINEPREFIX, local COM servers included, and waits for its server.
+e2e_end_wine() {
+  "$E2E_WINESERVER" -k 2>/dev/null
+  "$E2E_WINESERVER" -w 2>/dev/null
+}
+
+# Starts Xvfb on a free display and exports DISPLAY; sets E2E_XVFB_PID. It comes before any Wine
+# process: the first one that opens a window fixes the display for the prefix's whole session.
+e2e_start_display() {
+  local fifo="$E2E_TMP/display"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >"$E2E_TMP/xvfb.log" 2>&1 &
+  E2E_XVFB_PID=$!
+  local display
+  read -r -t 20 display <"$fifo" || { e2e_log "Xvfb did not start"; cat "$E2E_TMP/xvfb.log" >&2; return 1; }
+  export DISPLAY=":$display"
+}
+
+e2e_stop_display() {
+  if [ -n "${E2E_XVFB_PID:-}" ]; then
+    kill "$E2E_XVFB_PID" 2>/dev/null
+    wait "$E2E_XVFB_PID" 2>/dev/null
+  fi
+  return 0
+}
+
+# Boots the prefix WINEPREFIX with a plain wineboot and waits until its server has settled.
+e2e_boot_prefix() {
+  mkdir -p "$WINEPREFIX"
+  "$E2E_WINE" wineboot >"$E2E_TMP/boot.log" 2>&1 || { e2e_log "wineboot failed"; cat "$E2E_TMP/boot.log" >&2; return 1; }
+  "$E2E_WINESERVER" -w
+}
+
 e2e_cleanup() {
   local status=$?
   set +e
   if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
-    # Ends every Wine process of this prefix, local COM servers included.
-    "$E2E_WINESERVER" -k 2>/dev/null
-    "$E2E_WINESERVER" -w 2>/dev/null
+    e2e_end_wine
     # Debian's Wine keeps the server's socket folder under /tmp and writes its name into the prefix.
     local socket_dir=""
     if [ -r "$WINEPREFIX/wineserver" ]; then
@@ -48,10 +79,7 @@ e2e_cleanup() {
     rm -rf "$WINEPREFIX"
     [ "$socket_dir" != "/tmp/" ] && [ -d "$socket_dir" ] && rm -rf "$socket_dir"
   fi
-  if [ -n "${E2E_XVFB_PID:-}" ]; then
-    kill "$E2E_XVFB_PID" 2>/dev/null
-    wait "$E2E_XVFB_PID" 2>/dev/null
-  fi
+  e2e_stop_display
   [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP"
   exit "$status"
 }
@@ -66,22 +94,25 @@ e2e_boot() {
   trap e2e_cleanup EXIT
   trap 'exit 130' INT TERM
 
-  # The display comes first: the first Wine process that opens a window fixes it for the prefix.
-  local fifo="$E2E_TMP/display"
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >"$E2E_TMP/xvfb.log" 2>&1 &
-  E2E_XVFB_PID=$!
-  local display
-  read -r -t 20 display <"$fifo" || { e2e_log "Xvfb did not start"; cat "$E2E_TMP/xvfb.log" >&2; exit 2; }
-  export DISPLAY=":$display"
-
+  e2e_start_display || exit 2
   export WINEPREFIX="$E2E_TMP/prefix"
   # Wine's menu and file-type entries go into the test's own folder, not the user's home.
   export XDG_DATA_HOME="$E2E_TMP/xdg-data" XDG_CONFIG_HOME="$E2E_TMP/xdg-config"
-  "$E2E_WINE" wineboot >"$E2E_TMP/boot.log" 2>&1
-  "$E2E_WINESERVER" -w
+  e2e_boot_prefix || exit 2
   "$E2E_WINESERVER" -p
   e2e_log "prefix ready on display $DISPLAY"
+}
+
+# e2e_poll <tries> <seconds> <command> [arguments]: runs the command until it succeeds, at most
+# <tries> + 1 times, <seconds> apart; fails when it never did.
+e2e_poll() {
+  local tries="$1" pause="$2" tried=0
+  shift 2
+  until "$@"; do
+    [ "$tried" -ge "$tries" ] && return 1
+    sleep "$pause"
+    tried=$((tried + 1))
+  done
 }
 
 # Runs a Windows program; what it prints goes through a file, not a pipe: Wine's own services,

@@ -27,12 +27,7 @@ standin_start() {
 # and checks that the server (the Wine process STANDIN_PID) then ends with status 0.
 standin_close() {
   e2e_wine taskkill /im standin-editor.exe >/dev/null || e2e_fail "taskkill found no standin-editor.exe"
-  local tries=0
-  while kill -0 "$STANDIN_PID" 2>/dev/null && [ "$tries" -lt 200 ]; do
-    sleep 0.1
-    tries=$((tries + 1))
-  done
-  if kill -0 "$STANDIN_PID" 2>/dev/null; then
+  if ! e2e_poll 200 0.1 standin_ended; then
     e2e_fail "the stand-in still runs 20 s after its window was closed"
     return 0
   fi
@@ -40,6 +35,8 @@ standin_close() {
   wait "$STANDIN_PID" || status=$?
   e2e_expect "stand-in exit status after its window closed" 0 "$status"
 }
+
+standin_ended() { ! kill -0 "$STANDIN_PID" 2>/dev/null; }
 
 # Starts the stand-in (its exe and arguments: $3 on), which must refuse with its box, text matching the
 # glob $2, and exit status 2. $1 says what is tried, for the log.
@@ -68,17 +65,19 @@ standin_calls() { sed -n 's/^call \(.*\) -> .*/\1/p' "$STANDIN_LOG"; }
 # The number of live references at the log's last line (a call, or a client's release).
 standin_last_refs() { tail -n 1 "$STANDIN_LOG" | sed -n 's/.* refs=\([0-9]*\)$/\1/p'; }
 
-# The same once the log has stopped growing for a moment: a client releases what a handler held
-# after the handler's last call.
+# The same once the log has stopped growing for a moment (0.3 s; at most 9 s are waited): a client
+# releases what a handler held after the handler's last call.
 standin_settled_refs() {
-  local lines tries=0
-  while [ "$tries" -lt 30 ]; do
-    lines="$(wc -l <"$STANDIN_LOG")"
-    sleep 0.3
-    [ "$(wc -l <"$STANDIN_LOG")" == "$lines" ] && break
-    tries=$((tries + 1))
-  done
+  STANDIN_LOG_LINES=""
+  e2e_poll 30 0.3 standin_log_still || true
   standin_last_refs
+}
+
+# Whether the log has as many lines as when this was last asked.
+standin_log_still() {
+  local was="$STANDIN_LOG_LINES"
+  STANDIN_LOG_LINES="$(wc -l <"$STANDIN_LOG")"
+  [ "$STANDIN_LOG_LINES" == "$was" ]
 }
 
 # A jq query on the stand-in's state file, printed compactly.
@@ -86,52 +85,38 @@ standin_state() { jq -c "$1" "$STANDIN_STATE"; }
 
 # Waits up to $2 tenths of a second until the state file answers query $1 with $3.
 standin_wait_state() {
-  local tries=0
-  while [ "$(standin_state "$1" 2>/dev/null)" != "$3" ] && [ "$tries" -lt "$2" ]; do
-    sleep 0.1
-    tries=$((tries + 1))
-  done
+  e2e_poll "$2" 0.1 standin_state_is "$1" "$3" || true
   e2e_expect "stand-in state $1" "$3" "$(standin_state "$1")"
 }
+
+standin_state_is() { [ "$(standin_state "$1" 2>/dev/null)" == "$2" ]; }
 
 # Waits up to $2 tenths of a second until the log holds a call line matching the grep pattern $1;
 # with $3, one after the first $3 calls. (grep reads to the end: a grep -q that stops at the first
 # match would break the pipe under a long log, and pipefail would take that for no match.)
 standin_wait_call() {
-  local tries=0
-  until standin_calls | tail -n +"$((${3:-0} + 1))" | grep -- "$1" >/dev/null; do
-    if [ "$tries" -ge "$2" ]; then
-      e2e_fail "no call matching '$1' in the stand-in's log"
-      return 0
-    fi
-    sleep 0.1
-    tries=$((tries + 1))
-  done
+  e2e_poll "$2" 0.1 standin_has_call "$1" "${3:-0}" || e2e_fail "no call matching '$1' in the stand-in's log"
 }
+
+standin_has_call() { standin_calls | tail -n +"$(($2 + 1))" | grep -- "$1" >/dev/null; }
 
 # The number of calls in the log.
 standin_call_count() { standin_calls | wc -l; }
 
 # Waits up to $2 tenths of a second until the log holds at least $1 calls.
 standin_wait_count() {
-  local tries=0
-  while [ "$(standin_call_count)" -lt "$1" ]; do
-    if [ "$tries" -ge "$2" ]; then
-      e2e_fail "the stand-in's log has $(standin_call_count) calls, not $1"
-      return 0
-    fi
-    sleep 0.1
-    tries=$((tries + 1))
-  done
+  e2e_poll "$2" 0.1 standin_has_count "$1" || e2e_fail "the stand-in's log has $(standin_call_count) calls, not $1"
 }
+
+standin_has_count() { [ "$(standin_call_count)" -ge "$1" ]; }
 
 # The start of a long press: the stand-in serves the level with 300-vertex surfaces, Quorvil reads
 # both, ADJOIN is released and the search has begun (the move surface's vertices are being set).
 quorvil_start_long_press() {
   standin_start "$E2E_LEVELS/large-surfaces.json" "$E2E_TMP/calls.log"
   quorvil_start "$E2E_TMP/watch.log"
-  e2e_step wait-text 15 "1 0" 10000
-  e2e_step post-mouseup 10 left
+  e2e_step wait-text MoveBox "1 0" 10000
+  e2e_step post-mouseup AdjoinButton left
   standin_wait_call '^sector\[1\]\.SetVertex' 300
 }
 

@@ -13,8 +13,8 @@ host="$E2E_BUILD/quorvil-window-host.exe"
 log="$E2E_TMP/annotations.log"
 
 QUORVIL_HOST_ANNOTATIONS="$(e2e_winpath "$log")" quorvil_start "$E2E_TMP/watch.log" "$host"
-for id in 16 17 18; do
-  e2e_expect "window text of check box $id" "" "$(quorvil_text "$id")"
+for box in CSCBox CSFBox PSFBox; do
+  e2e_expect "window text of check box $box" "" "$(quorvil_text "$box")"
 done
 quorvil_close
 
@@ -47,9 +47,9 @@ fi
 # No annotation service at all: the window comes up and answers as ever.
 WINEDLLOVERRIDES="$WINEDLLOVERRIDES;oleacc=d" quorvil_start "$E2E_TMP/watch-no-oleacc.log" "$host"
 e2e_step check-controls "$host"
-stay="$(quorvil_text 4)"
-e2e_step post-click 13
-e2e_step wait-text 5 "$stay" 5000
+stay="$(quorvil_text StaySelText)"
+e2e_step post-click SwapButton
+e2e_step wait-text MoveSelText "$stay" 5000
 quorvil_close
 
 e2e_finish

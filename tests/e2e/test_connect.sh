@@ -18,9 +18,9 @@ standin_expect_refusal "a bad level (the box names the file and the place)" '*ba
 standin_start "$E2E_LEVELS/demo.json" "$E2E_TMP/calls.log"
 e2e_screenshot connect_standin
 quorvil_start "$E2E_TMP/watch.log"
-e2e_step wait-text 14 "0 5" 10000
-e2e_expect "StayBox (the current surface)" "0 5" "$(quorvil_text 14)"
-e2e_expect "MoveBox (the multiselected surface)" "1 4" "$(quorvil_text 15)"
+e2e_step wait-text StayBox "0 5" 10000
+e2e_expect "StayBox (the current surface)" "0 5" "$(quorvil_text StayBox)"
+e2e_expect "MoveBox (the multiselected surface)" "1 4" "$(quorvil_text MoveBox)"
 e2e_screenshot connect_quorvil
 
 expected_calls="app.Version()
@@ -41,20 +41,13 @@ standin_close
 
 # --- nothing running: COM starts the registered stand-in (-Embedding) with the demo level beside it
 quorvil_start "$E2E_TMP/watch-embedding.log"
-e2e_step wait-text 15 "1 4" 20000
-e2e_expect "StayBox with a stand-in started by COM" "0 5" "$(quorvil_text 14)"
+e2e_step wait-text MoveBox "1 4" 20000
+e2e_expect "StayBox with a stand-in started by COM" "0 5" "$(quorvil_text StayBox)"
 e2e_step wait-window "$STANDIN_CAPTION" 10000
 e2e_screenshot connect_started_by_com
 quorvil_close
 # taskkill closes its window; once it no longer finds the process, the server has ended.
 e2e_wine taskkill /im standin-editor.exe >/dev/null || e2e_fail "taskkill found no stand-in started by COM"
-tries=0
-while e2e_wine taskkill /im standin-editor.exe >/dev/null 2>&1; do
-  tries=$((tries + 1))
-  if [ "$tries" -ge 30 ]; then
-    e2e_fail "the stand-in started by COM still runs after its window was closed"
-    break
-  fi
-  sleep 0.2
-done
+no_standin_left() { ! e2e_wine taskkill /im standin-editor.exe >/dev/null 2>&1; }
+e2e_poll 30 0.2 no_standin_left || e2e_fail "the stand-in started by COM still runs after its window was closed"
 e2e_finish

@@ -12,25 +12,23 @@ host="$E2E_BUILD/quorvil-window-host.exe"
 # Closes the box with caption "Quorvil" once it shows text $2 and the stop icon; $1: what showed it.
 # (The box before it may still be on the screen for a moment.)
 close_box_with() {
-  local tries=0
-  while :; do
-    e2e_step may-fail wait-box Quorvil 5000
-    [ "$(e2e_field "$E2E_OUT" text)" == "$2" ] && break
-    tries=$((tries + 1))
-    if [ "$tries" -ge 20 ]; then
-      e2e_fail "$1: no box reading '$2'"
-      return 0
-    fi
-    sleep 0.2
-  done
+  if ! e2e_poll 19 0.2 box_reads "$2"; then
+    e2e_fail "$1: no box reading '$2'"
+    return 0
+  fi
   e2e_log "ok: $1: a box reads '$2'"
   e2e_expect "$1: icon" present "$(e2e_field "$E2E_OUT" icon)"
   e2e_step click-ok Quorvil
 }
 
+box_reads() {
+  e2e_step may-fail wait-box Quorvil 5000
+  [ "$(e2e_field "$E2E_OUT" text)" == "$1" ]
+}
+
 # CLEAR without an editor: its error report comes, with the stop icon and a text.
 clear_error() {
-  e2e_step post-click 11
+  e2e_step post-click ClearButton
   e2e_step wait-box Quorvil 5000
   e2e_expect "CLEAR's error report: icon" present "$(e2e_field "$E2E_OUT" icon)"
   [ -n "$(e2e_field "$E2E_OUT" text)" ] || e2e_fail "CLEAR's error report has no text"
@@ -45,11 +43,11 @@ e2e_step is-enabled
 e2e_expect "window enabled after the two boxes" yes "$(e2e_field "$E2E_OUT" enabled)"
 
 # The next event runs: SWAP exchanges the letters.
-stay="$(quorvil_text 4)"
-move="$(quorvil_text 5)"
-e2e_step post-click 13
-e2e_step wait-text 4 "$move" 5000
-e2e_expect "the other letter after SWAP" "$stay" "$(quorvil_text 5)"
+stay="$(quorvil_text StaySelText)"
+move="$(quorvil_text MoveSelText)"
+e2e_step post-click SwapButton
+e2e_step wait-text StaySelText "$move" 5000
+e2e_expect "the other letter after SWAP" "$stay" "$(quorvil_text MoveSelText)"
 
 # A close asked while CLEAR's failing report is up is carried out after it.
 clear_error

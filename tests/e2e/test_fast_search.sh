@@ -56,10 +56,10 @@ e2e_log "--- nothing remembered"
 e2e_expect "the value before anything is set" "" "$(remembered)"
 standin_start "$E2E_LEVELS/demo.json" "$E2E_TMP/default.log"
 quorvil_start "$E2E_TMP/watch-default.log"
-e2e_step wait-text 15 "1 4" 10000
+e2e_step wait-text MoveBox "1 4" 10000
 expect_item unchecked no "when never set"
-e2e_step post-mouseup 10 left
-e2e_step wait-text 10 DONE 30000
+e2e_step post-mouseup AdjoinButton left
+e2e_step wait-text AdjoinButton DONE 30000
 standin_wait_state '[.sectors[0].surfaces[5].adjoin, .sectors[1].surfaces[4].adjoin]' 50 '[[1,4],[0,5]]'
 e2e_expect "calls of the default press not right after their own lookup" 0 "$(calls_without_their_lookup)"
 e2e_expect "pairings tried by the default press (each reads the stay surface's first corner)" 5 \
@@ -78,10 +78,10 @@ default_log="$STANDIN_LOG"
 e2e_log "--- remembered 0"
 standin_start "$E2E_LEVELS/demo.json" "$E2E_TMP/zero.log"
 quorvil_start "$E2E_TMP/watch-zero.log"
-e2e_step wait-text 15 "1 4" 10000
+e2e_step wait-text MoveBox "1 4" 10000
 expect_item unchecked no "with the DWORD 0"
-e2e_step post-mouseup 10 left
-e2e_step wait-text 10 DONE 30000
+e2e_step post-mouseup AdjoinButton left
+e2e_step wait-text AdjoinButton DONE 30000
 e2e_step post-fast-search
 quorvil_close
 standin_close
@@ -97,10 +97,10 @@ e2e_expect "the value written" "REG_DWORD 0x1" "$(remembered)"
 e2e_log "--- remembered 1"
 standin_start "$E2E_LEVELS/third-rotation.json" "$E2E_TMP/fast.log"
 quorvil_start "$E2E_TMP/watch-fast.log"
-e2e_step wait-text 15 "1 4" 10000
+e2e_step wait-text MoveBox "1 4" 10000
 expect_item checked no "after the restart"
-e2e_step post-mouseup 10 left
-e2e_step wait-text 10 DONE 30000
+e2e_step post-mouseup AdjoinButton left
+e2e_step wait-text AdjoinButton DONE 30000
 standin_wait_state '[.sectors[0].surfaces[5].adjoin, .sectors[1].surfaces[4].adjoin]' 50 '[[1,4],[0,5]]'
 e2e_expect "pairings tried by the fast press (each sends the adjoin key once)" 1 \
   "$(press_calls | grep -c '^app\.SendKey(0, 65)$')"
@@ -117,11 +117,11 @@ standin_close
 e2e_log "--- during a fast search"
 n=24
 surfaces=6
-python3 "$E2E_ROOT/tests/bench/make_bench_level.py" "$E2E_TMP/never.json" "$n" "$surfaces"
+python3 "$E2E_ROOT/standin/levels/make_levels.py" bench "$E2E_TMP/never.json" "$n" "$surfaces"
 standin_start "$E2E_TMP/never.json" "$E2E_TMP/never.log"
 quorvil_start "$E2E_TMP/watch-never.log"
-e2e_step wait-text 15 "2 0" 10000
-e2e_step post-mouseup 10 left
+e2e_step wait-text MoveBox "2 0" 10000
+e2e_step post-mouseup AdjoinButton left
 standin_wait_call '^sector\[2\]\.SetVertex' 300
 expect_item checked yes "during the search"
 e2e_step post-fast-search

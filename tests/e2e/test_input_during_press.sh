@@ -15,13 +15,13 @@ e2e_boot
 QUORVIL_WATCH_MS=400000
 quorvil_start_long_press
 before="$(standin_call_count)"
-e2e_step post-click 13
-e2e_step post-click 12
-e2e_step post-mouseup 10 right
-e2e_step post-key 11 space
-e2e_step post-key 13 return
-e2e_step post-click 16
-e2e_step post-key 17 space
+e2e_step post-click SwapButton
+e2e_step post-click RefreshButton
+e2e_step post-mouseup AdjoinButton right
+e2e_step post-key ClearButton space
+e2e_step post-key SwapButton return
+e2e_step post-click CSCBox
+e2e_step post-key CSFBox space
 posted_line="$(wc -l <"$STANDIN_LOG")"
 # Let the posted input arrive while the search goes on.
 standin_wait_count $((before + 400)) 600
@@ -33,8 +33,8 @@ if printf '%s\n' "$during" | grep -q -E '^app\.(MapMode|NMultiSelected|ClearMult
 else
   e2e_log "ok: the $(printf '%s\n' "$during" | wc -l) calls since the input are all the search's own"
 fi
-e2e_expect "letter beside the surface to stay" C "$(quorvil_text 4)"
-e2e_expect "letter beside the surface to move" M "$(quorvil_text 5)"
+e2e_expect "letter beside the surface to stay" C "$(quorvil_text StaySelText)"
+e2e_expect "letter beside the surface to move" M "$(quorvil_text MoveSelText)"
 e2e_step no-box Quorvil
 
 # The input reaches the window at the end of the trial under way when it was posted: the next trial
@@ -46,11 +46,8 @@ trial_starts_after() {
   { tail -n +"$(($1 + 1))" "$STANDIN_LOG" | grep -n -- "$trial_start" || true; } | cut -d: -f1 |
     while read -r n; do echo $((n + $1)); done
 }
-tries=0
-until [ "$(trial_starts_after "$posted_line" | wc -l)" -ge 2 ] || [ "$tries" -ge 600 ]; do
-  sleep 0.5
-  tries=$((tries + 1))
-done
+two_trials_after_input() { [ "$(trial_starts_after "$posted_line" | wc -l)" -ge 2 ]; }
+e2e_poll 600 0.5 two_trials_after_input || true
 mapfile -t starts < <(trial_starts_after "$posted_line")
 if [ "${#starts[@]}" -lt 2 ]; then
   e2e_fail "the trial after the input did not end in the time given"
@@ -61,9 +58,9 @@ else
   e2e_expect "surface checks in the trial after the input" 0 \
     "$(printf '%s\n' "$trial" | grep -c -E '^call surface\[1,[0-9]+\]\.Is(Convex|Planar)\(\) -> ' || true)"
 fi
-for id in 16 17 18; do
-  e2e_step get-check "$id"
-  e2e_expect "check box $id after the input" checked "$(e2e_field "$E2E_OUT" check)"
+for box in CSCBox CSFBox PSFBox; do
+  e2e_step get-check "$box"
+  e2e_expect "check box $box after the input" checked "$(e2e_field "$E2E_OUT" check)"
 done
 e2e_screenshot input_during_press
 e2e_finish

@@ -69,10 +69,10 @@ e2e_step wait-window "$standin_caption" 20000
 
 # --- the packaged quorvil.exe, watched by the driver for its exit status
 quorvil_start "$E2E_TMP/watch.log" "$folder/quorvil.exe"
-e2e_step wait-text 15 "1 4" 10000
-e2e_step get-text 14
+e2e_step wait-text MoveBox "1 4" 10000
+e2e_step get-text StayBox
 e2e_expect "StayBox (the demo's current surface)" "0 5" "$(e2e_field "$E2E_OUT" text)"
-e2e_step get-text 15
+e2e_step get-text MoveBox
 e2e_expect "MoveBox (the demo's multiselected surface)" "1 4" "$(e2e_field "$E2E_OUT" text)"
 e2e_step no-box Quorvil
 e2e_screenshot package_quorvil

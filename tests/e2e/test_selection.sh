@@ -8,25 +8,24 @@ e2e_boot
 
 standin_start "$E2E_LEVELS/demo.json" "$E2E_TMP/calls.log"
 quorvil_start "$E2E_TMP/watch.log"
-e2e_step wait-text 15 "1 4" 10000
+e2e_step wait-text MoveBox "1 4" 10000
 
-# Boxes and letters before and after SWAP, read from outside: id 14 StayBox, 15 MoveBox, 4 and 5 the
-# letters beside them.
-shown() { printf '%s|%s|%s|%s' "$(quorvil_text 14)" "$(quorvil_text 15)" "$(quorvil_text 4)" "$(quorvil_text 5)"; }
+# Boxes and letters before and after SWAP, read from outside.
+shown() { printf '%s|%s|%s|%s' "$(quorvil_text StayBox)" "$(quorvil_text MoveBox)" "$(quorvil_text StaySelText)" "$(quorvil_text MoveSelText)"; }
 e2e_expect "boxes and letters at the start" "0 5|1 4|C|M" "$(shown)"
-e2e_step post-click 13
-e2e_step wait-text 14 "1 4" 5000
+e2e_step post-click SwapButton
+e2e_step wait-text StayBox "1 4" 5000
 e2e_expect "boxes and letters after SWAP" "1 4|0 5|M|C" "$(shown)"
-e2e_step post-click 13
-e2e_step wait-text 14 "0 5" 5000
+e2e_step post-click SwapButton
+e2e_step wait-text StayBox "0 5" 5000
 e2e_expect "boxes and letters after a second SWAP" "0 5|1 4|C|M" "$(shown)"
 
 # REFRESH reads the editor again: after a SWAP it puts the current surface back in StayBox.
-e2e_step post-click 13
-e2e_step wait-text 14 "1 4" 5000
+e2e_step post-click SwapButton
+e2e_step wait-text StayBox "1 4" 5000
 calls_before="$(standin_calls | wc -l)"
-e2e_step post-click 12
-e2e_step wait-text 14 "0 5" 5000
+e2e_step post-click RefreshButton
+e2e_step wait-text StayBox "0 5" 5000
 # The letters are SWAP's alone: REFRESH leaves them as SWAP left them.
 e2e_expect "boxes and letters after REFRESH" "0 5|1 4|M|C" "$(shown)"
 e2e_expect "the calls of REFRESH" "app.MapMode=1
@@ -36,7 +35,7 @@ app.GetSelectedSF(0, &0, &5)" "$(standin_calls | tail -n +"$((calls_before + 1))
 
 # CLEAR empties every multiselection of the stand-in.
 e2e_expect "stand-in's surface multiselection before CLEAR" '[[1,4]]' "$(standin_state .multiselected)"
-e2e_step post-click 11
+e2e_step post-click ClearButton
 standin_wait_call 'ClearMultiselection(6)' 50
 standin_wait_state '[.multiselections[] | length] | add' 50 0
 e2e_expect "the calls of CLEAR" "$(seq 0 6 | sed 's/.*/app.ClearMultiselection(&)/')" \
@@ -44,7 +43,7 @@ e2e_expect "the calls of CLEAR" "$(seq 0 6 | sed 's/.*/app.ClearMultiselection(&
 e2e_step no-box Quorvil
 
 # REFRESH with nothing multiselected: the box, read from outside; the boxes keep what they showed.
-e2e_step post-click 12
+e2e_step post-click RefreshButton
 e2e_step wait-box Quorvil 5000
 e2e_expect "REFRESH box text" "MULTISELECT A SURFACE TO MOVE AND REFRESH" "$(e2e_field "$E2E_OUT" text)"
 e2e_expect "REFRESH box icon" none "$(e2e_field "$E2E_OUT" icon)"

@@ -61,15 +61,15 @@ e2e_expect "map pixels of adjoined surfaces before ADJOIN" 0 "$(map_pixels "$gre
 e2e_screenshot standin_window_picked
 
 quorvil_start "$E2E_TMP/watch.log"
-e2e_step wait-text 15 "1 4" 10000
-e2e_expect "StayBox read from the window's pick" "0 5" "$(quorvil_text 14)"
+e2e_step wait-text MoveBox "1 4" 10000
+e2e_expect "StayBox read from the window's pick" "0 5" "$(quorvil_text StayBox)"
 redraws="$(standin_state .map_redraws)"
-e2e_step post-mouseup 10 left
-e2e_step wait-text 10 DONE 30000
+e2e_step post-mouseup AdjoinButton left
+e2e_step wait-text AdjoinButton DONE 30000
 standin_wait_state '[.sectors[0].surfaces[5].adjoin, .sectors[1].surfaces[4].adjoin]' 50 '[[1,4],[0,5]]'
 [ "$(standin_state .map_redraws)" -gt "$redraws" ] || e2e_fail "ADJOIN asked for no map redraw"
-sleep 0.5
-[ "$(map_pixels "$green")" -gt 0 ] || e2e_fail "the map does not mark the adjoined surfaces"
+map_marks_adjoined() { [ "$(map_pixels "$green")" -gt 0 ]; }
+e2e_poll 20 0.25 map_marks_adjoined || e2e_fail "the map does not mark the adjoined surfaces"
 e2e_screenshot standin_window_adjoined
 
 quorvil_close

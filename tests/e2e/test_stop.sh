@@ -18,47 +18,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/standin_lib.sh"
 e2e_boot
 
 level="$E2E_TMP/stop.json"
-python3 - "$level" <<'EOF'
-import json, math, sys
-
-N, RADIUS, Y = 64, 4.0, 20.0  # the prisms' rings, centred at y = 20, away from the cubes
-
-
-def ring(x):
-    return [[x, round(Y + RADIUS * math.cos(2 * math.pi * i / N), 12),
-             round(RADIUS * math.sin(2 * math.pi * i / N), 12)] for i in range(N)]
-
-
-def prism(x0, x1):
-    # Vertex i: corner i of the ring at x0; N + i: corner i of the ring at x1. Surfaces: 0 the cap at
-    # x0 (facing -x), 1 the cap at x1 (facing +x, corners in increasing order), 2 + i the sides.
-    caps = [[0] + list(range(N - 1, 0, -1)), [N + i for i in range(N)]]
-    sides = [[i, (i + 1) % N, N + (i + 1) % N, N + i] for i in range(N)]
-    return {"vertices": ring(x0) + ring(x1), "surfaces": [{"vertices": s} for s in caps + sides]}
-
-
-def cube(dx, low_x_side):
-    corners = [[0, 0, 0], [1, 0, 0], [1, 1, 0], [0, 1, 0], [0, 0, 1], [1, 0, 1], [1, 1, 1], [0, 1, 1]]
-    surfaces = [[0, 3, 2, 1], [4, 5, 6, 7], [0, 1, 5, 4], [3, 7, 6, 2], low_x_side, [1, 2, 6, 5]]
-    return {"vertices": [[x + dx, y, z] for x, y, z in corners],
-            "surfaces": [{"vertices": s} for s in surfaces]}
-
-
-# 0 and 1: the demo's cubes (sector 0's surface 5 adjoins sector 1's surface 4). 2: the stay prism
-# from x = 0 to 1, its cap at x = 1 current. 3: the move prism from x = -3 to -2, its cap at x = -3
-# (facing away from the stay cap) multiselected: moved onto the stay cap in the same order its ring
-# is mirrored against the one at x = -2, in the opposite order the whole prism is turned inside out,
-# so the convex sector check fails every pairing.
-level = {
-    "name": "Two cubes and two 64-gon prisms",
-    "version": 0.95,
-    "sectors": [cube(0, [0, 4, 7, 3]), cube(1.5, [4, 7, 3, 0]), prism(0.0, 1.0), prism(-3.0, -2.0)],
-    "current": [2, 1],
-    "multiselected": [[3, 0]],
-}
-with open(sys.argv[1], "w") as f:
-    json.dump(level, f)
-EOF
+python3 "$E2E_ROOT/standin/levels/make_levels.py" stop "$level"
 
 # The level's shapes, selection and adjoins as a digest: equal digests, equal levels bit for bit (the
 # state file gives every number in its shortest exact text).
@@ -72,8 +32,8 @@ trial_start='^surface\[2,1\]\.GetVertex(0)$'
 # Sets before_press.
 long_press() {
   quorvil_start "$1"
-  e2e_step wait-text 15 "3 0" 10000
-  e2e_step wait-text 14 "2 1" 10000
+  e2e_step wait-text MoveBox "3 0" 10000
+  e2e_step wait-text StayBox "2 1" 10000
   before_press="$(level_digest)"
   press_mark "${2:-}"
 }
@@ -83,11 +43,11 @@ press_mark() {
   local calls
   calls="$(standin_call_count)"
   if [ "${1:-}" == real ]; then
-    e2e_step screen-point 10
+    e2e_step screen-point AdjoinButton
     # shellcheck disable=SC2046
     xdotool mousemove $(e2e_field "$E2E_OUT" point) click 1
   else
-    e2e_step post-mouseup 10 left
+    e2e_step post-mouseup AdjoinButton left
   fi
   standin_wait_call "$trial_start" 600 "$calls"
 }
@@ -151,7 +111,7 @@ e2e_expect "text of the box after the typed Esc" "ADJOIN CANCELLED" "$(e2e_field
 e2e_expect "the level after the typed Esc" "$before_press" "$(level_digest)"
 e2e_step click-ok Quorvil
 e2e_step wait-gone Quorvil 5000
-e2e_expect "ADJOIN caption after the typed Esc" ADJOIN "$(quorvil_text 10)"
+e2e_expect "ADJOIN caption after the typed Esc" ADJOIN "$(quorvil_text AdjoinButton)"
 # Esc as the system posts it when the window is active and no control has the focus.
 press_mark real
 at_esc="$(standin_call_count)"
@@ -181,7 +141,7 @@ calls="$(standin_call_count)"
 standin_wait_call "$trial_start" 600 "$calls"
 standin_wait_count "$((calls + 100))" 100
 e2e_step no-box Quorvil
-e2e_expect "ADJOIN caption while the search goes on after Esc in the stand-in" ADJOIN "$(quorvil_text 10)"
+e2e_expect "ADJOIN caption while the search goes on after Esc in the stand-in" ADJOIN "$(quorvil_text AdjoinButton)"
 e2e_step wait-window "$stand_in_window" 1000
 
 e2e_step post-key main escape
@@ -199,7 +159,7 @@ e2e_screenshot stop_cancelled
 e2e_expect "the level after the cancelled press" "$before_press" "$(level_digest)"
 e2e_step click-ok Quorvil
 e2e_step wait-gone Quorvil 5000
-e2e_expect "ADJOIN caption after the cancel" ADJOIN "$(quorvil_text 10)"
+e2e_expect "ADJOIN caption after the cancel" ADJOIN "$(quorvil_text AdjoinButton)"
 e2e_expect "calls made by the cancelled press once it showed its box" 0 "$(($(standin_call_count) - at_box))"
 
 # The window works: REFRESH reads the cubes' pair picked in the stand-in's window (coordinates as in
@@ -217,11 +177,11 @@ standin_wait_state .multiselected 30 '[[1,4]]'
 click 400 13
 down 5
 standin_wait_state .current 30 '[0,5]'
-e2e_step post-click 12
-e2e_step wait-text 15 "1 4" 10000
-e2e_expect "StayBox after REFRESH" "0 5" "$(quorvil_text 14)"
-e2e_step post-mouseup 10 left
-e2e_step wait-text 10 DONE 30000
+e2e_step post-click RefreshButton
+e2e_step wait-text MoveBox "1 4" 10000
+e2e_expect "StayBox after REFRESH" "0 5" "$(quorvil_text StayBox)"
+e2e_step post-mouseup AdjoinButton left
+e2e_step wait-text AdjoinButton DONE 30000
 standin_wait_state '[.sectors[0].surfaces[5].adjoin, .sectors[1].surfaces[4].adjoin]' 50 '[[1,4],[0,5]]'
 e2e_step no-box Quorvil
 quorvil_close

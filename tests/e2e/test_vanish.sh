@@ -22,10 +22,10 @@ e2e_step click-ok Quorvil
 e2e_step wait-gone Quorvil 5000
 sleep 2
 e2e_step no-box Quorvil
-e2e_expect "ADJOIN caption after the failed press" ADJOIN "$(quorvil_text 10)"
+e2e_expect "ADJOIN caption after the failed press" ADJOIN "$(quorvil_text AdjoinButton)"
 
 # REFRESH asks the vanished editor: another error report, not a hang.
-e2e_step post-click 12
+e2e_step post-click RefreshButton
 e2e_step wait-box Quorvil 30000
 e2e_expect "REFRESH's error report has the stop icon" present "$(e2e_field "$E2E_OUT" icon)"
 e2e_step click-ok Quorvil

@@ -36,54 +36,61 @@ e2e_step tab-walk
 e2e_step check-hints
 address="$(printf '%s\n' "$E2E_OUT" | sed -n 's/^hint TolvaLinkPic: "\(.*\)"$/\1/p')"
 
+# The driver names controls by their rows in the control table: a name not there is wrong use (2).
+status=0
+e2e_driver get-text StayBoxes >"$E2E_TMP/wrong-name.out" || status=$?
+e2e_expect "driver status for a control the table does not have" 2 "$status"
+e2e_expect "driver message for it" 'error: no control named "StayBoxes" in the control table (window/controls.h)' \
+  "$(cat "$E2E_TMP/wrong-name.out")"
+
 # SWAP exchanges the two letters (and the two boxes): a click, Enter and Space on it each run it.
-stay="$(quorvil_text 4)"
-move="$(quorvil_text 5)"
+stay="$(quorvil_text StaySelText)"
+move="$(quorvil_text MoveSelText)"
 [ "$stay" != "$move" ] || e2e_fail "the two selection letters start equal ('$stay')"
-e2e_step post-click 13
-e2e_step wait-text 4 "$move" 5000
-e2e_expect "after clicking SWAP, the other letter" "$stay" "$(quorvil_text 5)"
-e2e_step post-key 13 return
-e2e_step wait-text 4 "$stay" 5000
-e2e_step post-key 13 space
-e2e_step wait-text 4 "$move" 5000
+e2e_step post-click SwapButton
+e2e_step wait-text StaySelText "$move" 5000
+e2e_expect "after clicking SWAP, the other letter" "$stay" "$(quorvil_text MoveSelText)"
+e2e_step post-key SwapButton return
+e2e_step wait-text StaySelText "$stay" 5000
+e2e_step post-key SwapButton space
+e2e_step wait-text StaySelText "$move" 5000
 
 # Space and Enter on ADJOIN run nothing. SWAP, pressed after them, shows they left no handler
 # running and no box: had one started, its box would be up and SWAP would be refused.
-e2e_step post-key 10 space
-e2e_step post-key 10 return
-e2e_step post-click 13
-e2e_step wait-text 4 "$stay" 5000
+e2e_step post-key AdjoinButton space
+e2e_step post-key AdjoinButton return
+e2e_step post-click SwapButton
+e2e_step wait-text StaySelText "$stay" 5000
 e2e_step no-box Quorvil
 
 # A single click on the logo does nothing (SWAP after it runs); a double click opens the web page,
 # which this host shows in a box instead of asking the shell.
-e2e_step post-click 1
-e2e_step post-click 13
-e2e_step wait-text 4 "$move" 5000
+e2e_step post-click TolvaLinkPic
+e2e_step post-click SwapButton
+e2e_step wait-text StaySelText "$move" 5000
 e2e_step no-box Quorvil
-e2e_step post-dblclick 1
+e2e_step post-dblclick TolvaLinkPic
 expect_box "double click on the logo" none "OpenDocument $address"
-e2e_step post-click 13
-e2e_step wait-text 4 "$stay" 5000
+e2e_step post-click SwapButton
+e2e_step wait-text StaySelText "$stay" 5000
 
 # Every mouse button released over ADJOIN runs its handler: with no surfaces chosen it says so.
 for button in left right middle; do
-  e2e_step post-mouseup 10 "$button"
+  e2e_step post-mouseup AdjoinButton "$button"
   expect_box "ADJOIN, $button button up" none "CANNOT ADJOIN SURFACES IN THE SAME SECTOR"
 done
 
 # CLEAR calls the editor; with none linked the error report has the stop icon.
-e2e_step post-click 11
+e2e_step post-click ClearButton
 expect_box "CLEAR" present ""
 
 # Check boxes tick and untick.
-e2e_step get-check 16
+e2e_step get-check CSCBox
 e2e_expect "CSCBox at start" checked "$(e2e_field "$E2E_OUT" check)"
-e2e_step post-click 16
-e2e_step wait-check 16 unchecked 5000
-e2e_step post-click 16
-e2e_step wait-check 16 checked 5000
+e2e_step post-click CSCBox
+e2e_step wait-check CSCBox unchecked 5000
+e2e_step post-click CSCBox
+e2e_step wait-check CSCBox checked 5000
 
 # Resizing and maximising move no control (without a window manager a maximised window's pixels
 # are not on the screen, so only its controls' places are read then).
@@ -94,11 +101,11 @@ e2e_step check-controls "$host"
 
 # A close asked while ADJOIN's message is up waits for the handler; then the window goes.
 # The check box clicked after it shows the close has been handled by then.
-e2e_step post-mouseup 10 left
+e2e_step post-mouseup AdjoinButton left
 e2e_step wait-box Quorvil 5000
 e2e_step post-close
-e2e_step post-click 16
-e2e_step wait-check 16 unchecked 5000
+e2e_step post-click CSCBox
+e2e_step wait-check CSCBox unchecked 5000
 e2e_step wait-box Quorvil 0
 e2e_step wait-window "$E2E_MAIN_CAPTION" 0
 e2e_step click-ok Quorvil

@@ -1,6 +1,6 @@
 // The owners of src/win: the handle template with its traits (GDI objects, DCs, selections, registry
 // keys) and the automation owners (VARIANT, argument row, EXCEPINFO). Built into
-// quorvil-dispatch-tests and run under Wine by test_dispatch.sh.
+// quorvil-dispatch-tests and run under Wine by tests/e2e/test_dispatch.sh.
 
 #include <windows.h>
 // The other Windows headers build on the types of windows.h.

@@ -1,7 +1,7 @@
 // The stand-in's COM server (standin/server_win) called through IDispatch in process, as the
 // marshaller calls it for a client: argument order and types, by-reference targets, property puts,
 // the HRESULTs and EXCEPINFO of refusals, object answers and reference counts, the call log, the
-// state file and the registration. Cross-built and run under Wine by test_standin_server.sh.
+// state file and the registration. Cross-built and run under Wine by tests/e2e/test_standin_server.sh.
 
 #include <windows.h>
 // The other Windows headers build on the types of windows.h.

@@ -1,5 +1,5 @@
 // The cost of one call into the stand-in editor through EditorRef::Call (name lookup + invoke), with
-// the log kept as the tests keep it.
+// the log kept as the tests keep it (and SetVertex also without it).
 
 #include <benchmark/benchmark.h>
 
@@ -34,8 +34,11 @@ void CallNVertices(benchmark::State& state) {
 }
 BENCHMARK(CallNVertices);
 
+// log:1 with the call log kept as the tests keep it, log:0 without it.
 void CallSetVertex(benchmark::State& state) {
+  const bool keep_log = state.range(0) != 0;
   Editor editor(Demo());
+  editor.KeepLog(keep_log);
   EditorRef app(editor.CreateApp());
   std::int32_t sc = 1;
   EditorRef sector = jed::GetSector(jed::Level(app), jed::ByRef(sc));
@@ -44,25 +47,10 @@ void CallSetVertex(benchmark::State& state) {
   for (auto _ : state) {
     sector.Call("SetVertex", InvokeKind::kMethod,
                 {Arg::IntRef(v), Arg::DoubleRef(x), Arg::DoubleRef(y), Arg::DoubleRef(z)});
-    TrimLog(editor);
+    if (keep_log) TrimLog(editor);
   }
 }
-BENCHMARK(CallSetVertex);
-
-void CallSetVertexWithoutLog(benchmark::State& state) {
-  Editor editor(Demo());
-  editor.KeepLog(false);
-  EditorRef app(editor.CreateApp());
-  std::int32_t sc = 1;
-  EditorRef sector = jed::GetSector(jed::Level(app), jed::ByRef(sc));
-  std::int32_t v = 4;
-  double x = 1.5, y = 0, z = 1;
-  for (auto _ : state) {
-    sector.Call("SetVertex", InvokeKind::kMethod,
-                {Arg::IntRef(v), Arg::DoubleRef(x), Arg::DoubleRef(y), Arg::DoubleRef(z)});
-  }
-}
-BENCHMARK(CallSetVertexWithoutLog);
+BENCHMARK(CallSetVertex)->ArgName("log")->Arg(1)->Arg(0);
 
 // The convexity of a sector with 300-corner caps, as the search asks it after every trial.
 void LargeSectorIsConvex(benchmark::State& state) {

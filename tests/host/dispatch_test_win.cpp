@@ -1,5 +1,5 @@
 // The COM layer (host/dispatch_win) against an in-process IDispatch that records what it is given
-// and answers what a test tells it to. Cross-built and run under Wine by test_dispatch.sh.
+// and answers what a test tells it to. Cross-built and run under Wine by tests/e2e/test_dispatch.sh.
 
 #include <windows.h>
 // The other Windows headers build on the types of windows.h.

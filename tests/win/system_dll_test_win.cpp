@@ -1,5 +1,6 @@
 // src/win/system_dll.h: DLLs loaded by name come from the system folder alone. Built into
-// quorvil-dispatch-tests and run under Wine by test_dispatch.sh, with quorvil-planted.dll beside it.
+// quorvil-dispatch-tests and run under Wine by tests/e2e/test_dispatch.sh, with quorvil-planted.dll
+// beside it.
 
 #include <windows.h>
 
