@@ -57,6 +57,13 @@
 //                                       program (quorvil-menu-hook.dll beside the driver): whether it
 //                                       is there, its text, check, whether it is greyed, and its place
 //   post-fast-search                    posted WM_SYSCOMMAND with that item's command id
+//   get-search-report                   the same of the item "Search report..."
+//   post-search-report                  posted WM_SYSCOMMAND with that item's command id
+//   read-report <timeout-ms>            waits for the search report's dialog: its owner, its rect and
+//                                       its text box's client width, the width its longest line needs in
+//                                       the dialog's font at the driver's DPI, and its text
+//   report-copy                         presses the dialog's Copy (posted BM_CLICK) and answers whether
+//                                       the clipboard then holds the dialog's text
 //   proc-stats <exe name|caption>       a running program's memory (private bytes, pagefile usage,
 //                                       working set, committed private regions), GDI and USER
 //                                       objects, kernel handles, windows and threads, found by its
@@ -81,6 +88,7 @@
 #include "resource_ids.h"
 #include "win/unique_handle.h"
 #include "window/controls.h"
+#include "window/report_dialog_win.h"
 #include "window/system_menu_items.h"
 
 namespace {
@@ -1125,7 +1133,7 @@ std::wstring HookPath() {
   return folder + L"quorvil-menu-hook.dll";
 }
 
-int GetFastSearch() {
+int GetMenuItem(UINT command) {
   using namespace quorvil::testing;
   const HWND main = RequireMain();
   const quorvil::win::UniqueModule hook_module(LoadLibraryW(HookPath().c_str()));
@@ -1144,7 +1152,7 @@ int GetFastSearch() {
   }
   // A number of its own for each question, so an earlier answer is not taken for this one.
   const UINT_PTR number = ((reinterpret_cast<UINT_PTR>(GetPropW(main, kMenuStateProperty)) >> 24) % 255) + 1;
-  PostMessageW(main, RegisterWindowMessageW(kMenuStateMessage), number, quorvil::kFastSearchCommand);
+  PostMessageW(main, RegisterWindowMessageW(kMenuStateMessage), number, command);
   const UINT_PTR answer = WaitFor(10000, [&]() -> UINT_PTR {
     const auto value = reinterpret_cast<UINT_PTR>(GetPropW(main, kMenuStateProperty));
     return (value >> 24) == number ? value : 0;
@@ -1169,6 +1177,97 @@ int GetFastSearch() {
   Print(std::string("place: ") + ((answer & kMenuStateLast) != 0 ? "last" : "not last") +
         ((answer & kMenuStateBelowSeparator) != 0 ? ", below a separator" : ""));
   return 0;
+}
+
+// ----------------------------------------------------------------------------------------------
+// read-report, report-copy
+
+HWND ReportDialog() { return FindVisible(L"#32770", quorvil::kSearchReportTitle); }
+
+std::wstring WideTextOf(HWND hwnd) { return Wide(TextOf(hwnd)); }
+
+// The width the longest line of `text` needs in the report's font at `dpi` (the dialog's own font,
+// made again here: a font does not cross processes).
+int LongestLineWidth(const std::wstring& text, UINT dpi) {
+  const HFONT font = CreateFontW(-MulDiv(13, static_cast<int>(dpi), 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+                                 FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                 DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Courier New");
+  const HDC dc = GetDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, font);
+  int widest = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(L"\r\n", start);
+    if (end == std::wstring::npos) end = text.size();
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text.data() + start, static_cast<int>(end - start), &extent);
+    widest = std::max(widest, static_cast<int>(extent.cx));
+    start = end + 2;
+  }
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  DeleteObject(font);
+  return widest;
+}
+
+int ReadReport(DWORD timeout_ms) {
+  const HWND dialog = WaitFor(timeout_ms, ReportDialog);
+  if (dialog == nullptr) {
+    Print("dialog: none");
+    return 1;
+  }
+  const HWND text_box = GetDlgItem(dialog, quorvil::kSearchReportTextId);
+  const HWND owner = GetWindow(dialog, GW_OWNER);
+  RECT r{};
+  GetWindowRect(dialog, &r);
+  RECT inside{};
+  GetClientRect(text_box, &inside);
+  const std::wstring text = WideTextOf(text_box);
+  Print("dialog: found");
+  Print(std::string("owner: ") + (owner != nullptr && owner == MainWindow() ? "main window" : "other"));
+  Print("rect: " + RectText(r));
+  Print("text width: " + std::to_string(inside.right - inside.left));
+  Print("longest line: " + std::to_string(LongestLineWidth(text, DriverDpi())));
+  Print("copy: " + TextOf(GetDlgItem(dialog, quorvil::kSearchReportCopyId)));
+  Print("close: " + TextOf(GetDlgItem(dialog, quorvil::kSearchReportCloseId)));
+  // The text last, a line each, after a line of its own.
+  Print("text:");
+  std::string lines = Utf8(text);
+  std::erase(lines, '\r');
+  Print(lines);
+  return 0;
+}
+
+std::wstring ClipboardText() {
+  std::wstring text;
+  if (!OpenClipboard(nullptr)) return text;
+  if (const HANDLE data = GetClipboardData(CF_UNICODETEXT); data != nullptr) {
+    if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data)); chars != nullptr) {
+      text = chars;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+int ReportCopy() {
+  const HWND dialog = ReportDialog();
+  if (dialog == nullptr) {
+    Print("dialog: none");
+    return 1;
+  }
+  const std::wstring text = WideTextOf(GetDlgItem(dialog, quorvil::kSearchReportTextId));
+  // Something else first, so that an old copy of the same text does not count.
+  if (OpenClipboard(nullptr)) {
+    EmptyClipboard();
+    CloseClipboard();
+  }
+  PostMessageW(GetDlgItem(dialog, quorvil::kSearchReportCopyId), BM_CLICK, 0, 0);
+  const bool same = WaitFor(5000, [&] { return !text.empty() && ClipboardText() == text; });
+  Print(std::string("clipboard: ") + (same ? "the dialog's text" : "not the dialog's text"));
+  Print("clipboard characters: " + std::to_string(ClipboardText().size()));
+  return same ? 0 : 1;
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -1364,12 +1463,20 @@ int RunCommand(int argc, wchar_t** argv) {
   if (command == L"tab-walk") return TabWalk();
   if (command == L"check-hints") return CheckHints();
   if (command == L"proc-stats" && need(1)) return ProcStats(arg(2));
-  if (command == L"get-fast-search") return GetFastSearch();
+  if (command == L"get-fast-search") return GetMenuItem(quorvil::kFastSearchCommand);
   if (command == L"post-fast-search") {
     PostMessageW(RequireMain(), WM_SYSCOMMAND, quorvil::kFastSearchCommand, 0);
     Print("posted: fast search");
     return 0;
   }
+  if (command == L"get-search-report") return GetMenuItem(quorvil::kSearchReportCommand);
+  if (command == L"post-search-report") {
+    PostMessageW(RequireMain(), WM_SYSCOMMAND, quorvil::kSearchReportCommand, 0);
+    Print("posted: search report");
+    return 0;
+  }
+  if (command == L"read-report" && need(1)) return ReadReport(static_cast<DWORD>(ParseInt(argv[2])));
+  if (command == L"report-copy") return ReportCopy();
   if (command == L"choose" && need(2)) return Choose(arg(2), ParseInt(argv[3]), arg(4));
   return Usage();
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The fast search under Wine, against the stand-in out of process.
-#  - Never set (no HKCU\Software\Quorvil\FastSearch): the system menu ends with a separator and
-#    "Fast search", unticked; a press on the demo is the default's, every call after its own lookup,
+#  - Never set (no HKCU\Software\Quorvil\FastSearch): the system menu ends with a separator,
+#    "Fast search", unticked, and "Search report..."; a press on the demo is the default's, every call after its own lookup,
 #    joining at the fifth pairing. WM_SYSCOMMAND with the item's id ticks and unticks it and writes
 #    the DWORD 1 and 0; with 0 the press is the same as with nothing, line for line in the stand-in's log.
 #  - Ticked, it is remembered across a restart, and a press over third-rotation.json (the default
@@ -26,7 +26,7 @@ expect_item() {
   e2e_step get-fast-search
   e2e_expect "the item $3" found "$(e2e_field "$E2E_OUT" item)"
   e2e_expect "its text" "Fast search" "$(e2e_field "$E2E_OUT" text)"
-  e2e_expect "its place" "last, below a separator" "$(e2e_field "$E2E_OUT" place)"
+  e2e_expect "its place" "not last, below a separator" "$(e2e_field "$E2E_OUT" place)"
   e2e_expect "its check $3" "$1" "$(e2e_field "$E2E_OUT" check)"
   e2e_expect "greyed $3" "$2" "$(e2e_field "$E2E_OUT" greyed)"
 }

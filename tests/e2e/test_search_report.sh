@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# The search report under Wine, against the stand-in out of process.
+#  - Before the first press the system menu's "Search report..." is its last item, below "Fast
+#    search", greyed.
+#  - A press over non-planar-surface.json (sector 0's raised corner; the cube's high x side to stay,
+#    the other cube's low x side to move), CONVEX SECTOR unticked, tries all 8 pairings and ends
+#    "CANNOT MAKE A VALID ADJOIN". The item then opens the dialog, owned by the main window, which it
+#    disables: its text names the press, the ending, each reason with its count, and the 8 pairings;
+#    its text box is as wide as the longest line; Copy puts the same text on the clipboard; Esc and
+#    Enter close it.
+#  - During a long search the item is greyed and a post of it opens nothing; the report then says the
+#    search was cancelled.
+#  - At 144 dpi the dialog is half as wide again, and still as wide as its longest line.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/standin_lib.sh"
+[ -f "$E2E_BUILD/quorvil-menu-hook.dll" ] || { e2e_log "missing quorvil-menu-hook.dll: build the win64 preset"; exit 2; }
+e2e_boot
+
+dialog="Quorvil search report"
+level="$E2E_TMP/raised-corner.json"
+jq '.current = [0, 5] | .multiselected = [[1, 4]]' "$E2E_LEVELS/non-planar-surface.json" >"$level"
+
+# Reads the item; $1 greyed (yes or no), $2 what.
+expect_item() {
+  e2e_step get-search-report
+  e2e_expect "the item $2" found "$(e2e_field "$E2E_OUT" item)"
+  e2e_expect "its text" "Search report..." "$(e2e_field "$E2E_OUT" text)"
+  e2e_expect "its place" "last" "$(e2e_field "$E2E_OUT" place)"
+  e2e_expect "greyed $2" "$1" "$(e2e_field "$E2E_OUT" greyed)"
+}
+
+# Whether the report's text, read last by read-report, has the line $1; $2 says what.
+expect_line() {
+  if printf '%s\n' "$REPORT_TEXT" | grep -Fx -- "$1" >/dev/null; then
+    e2e_log "ok: the report has the line '$1' ($2)"
+  else
+    e2e_fail "the report has no line '$1' ($2)"
+  fi
+}
+
+# The failing press, then the dialog opened and read: REPORT_TEXT and REPORT_WIDTH.
+press_and_open() {
+  e2e_step wait-text MoveBox "1 4" 10000
+  e2e_step post-click CSCBox
+  e2e_step wait-check CSCBox unchecked 5000
+  e2e_step post-mouseup AdjoinButton left
+  e2e_step wait-box Quorvil 60000
+  e2e_expect "the press's message" "CANNOT MAKE A VALID ADJOIN" "$(e2e_field "$E2E_OUT" text)"
+  e2e_step click-ok Quorvil
+  e2e_step wait-gone Quorvil 5000
+  expect_item no "after the press"
+  e2e_step post-search-report
+  e2e_step read-report 10000
+  REPORT_TEXT="$(printf '%s\n' "$E2E_OUT" | sed -n '/^text:$/,$p' | tail -n +2)"
+  local rect
+  rect="$(e2e_field "$E2E_OUT" rect)"
+  rect="${rect#* }"
+  REPORT_WIDTH="${rect%x*}"
+  e2e_expect "the dialog's owner" "main window" "$(e2e_field "$E2E_OUT" owner)"
+  local box longest
+  box="$(e2e_field "$E2E_OUT" "text width")"
+  longest="$(e2e_field "$E2E_OUT" "longest line")"
+  if [ -n "$box" ] && [ -n "$longest" ] && [ "$box" -ge "$longest" ] && [ "$longest" -gt 0 ]; then
+    e2e_log "ok: the text box ($box px) holds the longest line ($longest px)"
+  else
+    e2e_fail "the text box ($box px) is narrower than the longest line ($longest px)"
+  fi
+}
+
+# --- before any press, a failing press, the dialog
+e2e_log "--- 96 dpi"
+standin_start "$level" "$E2E_TMP/calls.log"
+quorvil_start "$E2E_TMP/watch.log"
+expect_item yes "before the first press"
+e2e_step post-search-report
+e2e_step no-box "$dialog"
+press_and_open
+e2e_expect "the Copy button" Copy "$(e2e_field "$E2E_OUT" copy)"
+e2e_expect "the Close button" Close "$(e2e_field "$E2E_OUT" close)"
+printf '%s\n' "$REPORT_TEXT" >"$E2E_ARTIFACTS/search_report.txt"
+e2e_screenshot search_report_96dpi
+expect_line "Ended: CANNOT MAKE A VALID ADJOIN, after 8 of 8 pairings" "the ending"
+expect_line "4 surface 0 of the move sector is not planar" "a reason and its count"
+expect_line "1 surface 1 of the move sector is not planar" "another"
+expect_line "1 surface 2 of the move sector is not convex" "another"
+for what in "sector 0, surface 5" "sector 1, surface 4" "usual order"; do
+  if printf '%s\n' "$REPORT_TEXT" | grep -F -- "$what" >/dev/null; then
+    e2e_log "ok: the report names $what"
+  else
+    e2e_fail "the report does not name $what"
+  fi
+done
+e2e_expect "pairing lines" 8 "$(printf '%s\n' "$REPORT_TEXT" | grep -c -E '(forward|reversed), rotation [0-9]')"
+e2e_step is-enabled
+e2e_expect "the main window while the dialog is open" no "$(e2e_field "$E2E_OUT" enabled)"
+e2e_step report-copy
+e2e_expect "Copy" "the dialog's text" "$(e2e_field "$E2E_OUT" clipboard)"
+e2e_step post-key-window "$dialog" escape
+e2e_step wait-gone "$dialog" 5000
+e2e_step is-enabled
+e2e_expect "the main window after Esc" yes "$(e2e_field "$E2E_OUT" enabled)"
+e2e_step post-search-report
+e2e_step read-report 10000
+e2e_step post-key-window "$dialog" return
+e2e_step wait-gone "$dialog" 5000
+width_96="$REPORT_WIDTH"
+quorvil_close
+standin_close
+
+# --- during a search: greyed, ignored; the cancelled search's report replaces the last one
+e2e_log "--- during a search"
+quorvil_start_long_press
+expect_item yes "during the search"
+e2e_step post-search-report
+e2e_step post-key main escape
+e2e_step wait-box Quorvil 120000
+e2e_expect "the stopped press's message" "ADJOIN CANCELLED" "$(e2e_field "$E2E_OUT" text)"
+e2e_step no-box "$dialog"
+e2e_step click-ok Quorvil
+e2e_step wait-gone Quorvil 5000
+expect_item no "after the search"
+e2e_step post-search-report
+e2e_step read-report 10000
+REPORT_TEXT="$(printf '%s\n' "$E2E_OUT" | sed -n '/^text:$/,$p' | tail -n +2)"
+if printf '%s\n' "$REPORT_TEXT" | grep -E '^Ended: ADJOIN CANCELLED, after [0-9]+ of 600 pairings$' >/dev/null; then
+  e2e_log "ok: the report says the search was cancelled"
+else
+  e2e_fail "the report does not say the search was cancelled"
+fi
+e2e_step post-key-window "$dialog" escape
+e2e_step wait-gone "$dialog" 5000
+quorvil_close
+standin_close
+
+# --- 144 dpi
+e2e_log "--- 144 dpi"
+e2e_wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null
+standin_start "$level" "$E2E_TMP/calls-144.log"
+quorvil_start "$E2E_TMP/watch-144.log"
+press_and_open
+e2e_screenshot search_report_144dpi
+# The text grows by half; the frame does not.
+if [ -n "$width_96" ] && [ -n "$REPORT_WIDTH" ] && [ $((REPORT_WIDTH * 100)) -ge $((width_96 * 135)) ] &&
+  [ $((REPORT_WIDTH * 100)) -le $((width_96 * 160)) ]; then
+  e2e_log "ok: the dialog is $REPORT_WIDTH px wide at 144 dpi, $width_96 px at 96"
+else
+  e2e_fail "the dialog is $REPORT_WIDTH px wide at 144 dpi, $width_96 px at 96: not half as wide again"
+fi
+e2e_step post-key-window "$dialog" escape
+e2e_step wait-gone "$dialog" 5000
+quorvil_close
+standin_close
+
+e2e_finish
