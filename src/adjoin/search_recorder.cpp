@@ -54,8 +54,8 @@ void SearchRecorder::CornerMoved(std::int32_t i, std::int32_t j, const TSavedVer
   const double dz = stay_at.Z - from.Z;
   const double distance = std::sqrt(dx * dx + dy * dy + dz * dz);
   TrialRecord& trial = report_.trials.back();
-  // A NaN distance (a coordinate that is not a number) is the farthest, not skipped.
-  if (!(distance <= trial.farthest)) trial.farthest = distance;
+  // A distance that is not a number (nor a coordinate) is the farthest, and stays so.
+  if (distance > trial.farthest || std::isnan(distance)) trial.farthest = distance;
   corners_[static_cast<std::size_t>(j)] = {i, distance};
 }
 

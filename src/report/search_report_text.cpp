@@ -96,6 +96,39 @@ std::vector<Reason> Reasons(const std::vector<TrialRecord>& trials) {
   return reasons;
 }
 
+const char* OrderText(SearchOrder order) {
+  switch (order) {
+    case SearchOrder::kUsual:
+      return "usual order";
+    case SearchOrder::kNearestFirst:
+      return "fast search, nearest pairings first";
+    case SearchOrder::kNotChosen:
+      break;
+  }
+  return "not begun";
+}
+
+const char* AfterErrorText(MoveSurfaceAfterError after) {
+  switch (after) {
+    case MoveSurfaceAfterError::kPutBack:
+      return "The surface to move was put back.";
+    case MoveSurfaceAfterError::kLeftJoined:
+      return "The editor had made the adjoin: the surfaces stay where they are.";
+    case MoveSurfaceAfterError::kNotPutBack:
+      return "The surface to move could not be put back: it may be off its saved positions.";
+    case MoveSurfaceAfterError::kNothingMoved:
+      break;
+  }
+  return "Nothing had been moved.";
+}
+
+// "T of 2n"
+void AppendOfPairings(std::string& text, std::int64_t t, const SearchReport& report) {
+  AppendNumber(text, t);
+  text += " of ";
+  AppendNumber(text, report.pairings);
+}
+
 void AppendEnded(std::string& text, const SearchReport& report) {
   const auto tried = static_cast<std::int64_t>(report.trials.size());
   text += "Ended: ";
@@ -109,9 +142,7 @@ void AppendEnded(std::string& text, const SearchReport& report) {
       break;
     case SearchEnding::kDone:
       text += "DONE, pairing ";
-      AppendNumber(text, tried);
-      text += " of ";
-      AppendNumber(text, report.pairings);
+      AppendOfPairings(text, tried, report);
       if (!report.trials.empty()) {
         text += ", ";
         AppendPairing(text, report.trials.back().pairing);
@@ -123,9 +154,7 @@ void AppendEnded(std::string& text, const SearchReport& report) {
       text += report.ending == SearchEnding::kNoPairing   ? "CANNOT MAKE A VALID ADJOIN, after "
               : report.ending == SearchEnding::kCancelled ? "ADJOIN CANCELLED, after "
                                                           : "the window was closed, after ";
-      AppendNumber(text, tried);
-      text += " of ";
-      AppendNumber(text, report.pairings);
+      AppendOfPairings(text, tried, report);
       text += " pairings";
       break;
     case SearchEnding::kEditorError:
@@ -133,27 +162,12 @@ void AppendEnded(std::string& text, const SearchReport& report) {
         text += "an editor error before any pairing: ";
       } else {
         text += "an editor error during pairing ";
-        AppendNumber(text, tried);
-        text += " of ";
-        AppendNumber(text, report.pairings);
+        AppendOfPairings(text, tried, report);
         text += ": ";
       }
       AppendOnOneLine(text, report.message);
       text += '\n';
-      switch (report.after_error) {
-        case MoveSurfaceAfterError::kNothingMoved:
-          text += "Nothing had been moved.";
-          break;
-        case MoveSurfaceAfterError::kPutBack:
-          text += "The surface to move was put back.";
-          break;
-        case MoveSurfaceAfterError::kLeftJoined:
-          text += "The editor had made the adjoin: the surfaces stay where they are.";
-          break;
-        case MoveSurfaceAfterError::kNotPutBack:
-          text += "The surface to move could not be put back: it may be off its saved positions.";
-          break;
-      }
+      text += AfterErrorText(report.after_error);
       break;
   }
   text += '\n';
@@ -177,17 +191,7 @@ void AppendPress(std::string& text, const SearchReport& report) {
     text += " on the surface to move";
   }
   text += "\nSearch: ";
-  switch (report.order) {
-    case SearchOrder::kNotChosen:
-      text += "not begun";
-      break;
-    case SearchOrder::kUsual:
-      text += "usual order";
-      break;
-    case SearchOrder::kNearestFirst:
-      text += "fast search, nearest pairings first";
-      break;
-  }
+  text += OrderText(report.order);
   text += "\nChecks ticked: ";
   const std::pair<bool, const char*> checks[] = {{report.convex_sector, "convex sector"},
                                                  {report.convex_surfaces, "convex surfaces"},

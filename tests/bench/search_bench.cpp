@@ -12,6 +12,8 @@
 #include <string>
 
 #include "adjoin/pairing_order.h"
+#include "adjoin/saved_vertices.h"
+#include "adjoin/search_recorder.h"
 #include "host/dispatch_ptr.h"
 #include "host/variant.h"
 #include "link/link_state.h"
@@ -141,6 +143,38 @@ BENCHMARK(BM_FailingPress)->Apply(SmallSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FailingPress)->Apply(LargeSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FastFailingPress)->Apply(SmallSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FastFailingPress)->Apply(LargeSizes)->Unit(benchmark::kMillisecond);
+
+// What the report costs a search, alone: a failing search's recording of its 2n trials, with a
+// corner's distance for each corner moved (n up to the snapshot's first 201 records, so that no editor
+// is needed). Per corner moved, against one editor call or more for each in the search itself.
+void BM_RecordFailingSearch(benchmark::State& state) {
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  const host::EditorRef no_editor;
+  TAdjoinObjects objects;
+  const SavedVertices saved(no_editor, objects);
+  SearchRecorder recorder(saved);
+  const TSurfaceSelection selection{0, 1, 1, 0};
+  for (auto _ : state) {
+    recorder.PressBegins(selection, true, true, true);
+    recorder.SearchChosen(false);
+    recorder.Counted(n, n);
+    for (std::int64_t t = 0; t < 2 * static_cast<std::int64_t>(n); ++t) {
+      const Pairing pairing = DefaultPairing(n, t);
+      recorder.TrialBegins(pairing);
+      for (std::int32_t i = 0; i < n; ++i) {
+        const TSavedVertex at{1.0 + i, 0.5 * i, -2.0};
+        recorder.CornerMoved(i, PairedMovePosition(n, pairing, i), at);
+      }
+      recorder.NoAdjoin();
+    }
+    recorder.Ended(SearchEnding::kNoPairing, {});
+    benchmark::DoNotOptimize(recorder.Take());
+  }
+  state.counters["ns_per_corner"] =
+      benchmark::Counter(static_cast<double>(2 * n) * n * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RecordFailingSearch)->ArgName("n")->Arg(4)->Arg(64)->Arg(201);
 
 // The search report's text after the longest press it is meant for: n corners, all 2n pairings tried,
 // every kind of refusal among them, the last one joined; built when the report is opened.

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "adjoin/pairing_order.h"
+#include "adjoin/saved_vertices.h"
+#include "adjoin/search_recorder.h"
 #include "report/search_report_text.h"
 #include "standin/geometry.h"
 #include "support/core_fixture.h"
@@ -444,6 +446,29 @@ TEST_F(SearchReportPressTest, TheDoneToggleHandsOutNothingAndEachOtherPressItsOw
   EXPECT_TRUE(search_.reports[1].trials.empty());
   EXPECT_TRUE(search_.reports[1].joined_corners.empty());
   EXPECT_EQ(search_.reports[1].pairings, 0);
+}
+
+TEST(SearchRecorderTest, ACornerThatIsNotANumberIsTheFarthestWhateverComesAfterIt) {
+  const host::EditorRef no_editor;
+  TAdjoinObjects objects;
+  const SavedVertices saved(no_editor, objects);  // the snapshot's records, all at the origin
+  SearchRecorder recorder(saved);
+  recorder.PressBegins({0, 1, 1, 0}, false, false, false);
+  recorder.SearchChosen(false);
+  recorder.Counted(3, 3);
+  recorder.TrialBegins({false, 0});
+  recorder.CornerMoved(0, 0, {3, 4, 0});
+  recorder.CornerMoved(1, 1, {std::nan(""), 0, 0});
+  recorder.CornerMoved(2, 2, {0, 0, 12});
+  recorder.AdjoinMade();
+  recorder.Ended(SearchEnding::kDone, {});
+  const SearchReport report = recorder.Take();
+  ASSERT_EQ(report.trials.size(), 1u);
+  EXPECT_TRUE(std::isnan(report.trials[0].farthest));
+  ASSERT_EQ(report.joined_corners.size(), 3u);
+  EXPECT_EQ(report.joined_corners[0].distance, 5.0);
+  EXPECT_EQ(report.joined_corners[2].distance, 12.0);
+  EXPECT_FALSE(recorder.open());
 }
 
 // Where an editor error comes, and where it leaves the surface to move.
