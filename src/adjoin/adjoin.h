@@ -57,6 +57,7 @@ class AdjoinOperation {
   std::vector<TSavedVertex> stay_vertices_;  // the fast search's stay positions, this press's
   bool snapshot_taken_ = false;              // the move surface may be off its saved positions
   bool adjoin_key_sent_ = false;             // this trial has asked the editor for the adjoin
+  bool move_surface_moved_ = false;          // the fast search left it at a trial's positions
 };
 
 }  // namespace quorvil

@@ -60,19 +60,30 @@ class FastSearchTest : public CoreTest {
     return call.receiver == SectorText(Move().sc) && call.name == "SetVertex";
   }
   // Where each trial begins among Invokes(): the run of move-sector writes that follows the reading
-  // of the stay surface or the redraw that ended the trial before. The other runs put the move
-  // surface back.
+  // of the stay surface or the end of the trial before (its redraw, its refused adjoin, its failed
+  // convex-sector check). The other runs put the move surface back, as does a last run after which
+  // only its redraw comes.
   std::vector<std::size_t> TrialStarts(const std::vector<standin::LoggedCall>& invokes) const {
     std::vector<std::size_t> starts;
     for (std::size_t t = 1; t < invokes.size(); ++t) {
       const standin::LoggedCall& before = invokes[t - 1];
       const bool after_redraw = before.name == "UpdateMap";
       const bool after_stay_read = before.receiver == SectorText(Stay().sc) && before.name == "GetVertex";
-      if (IsMoveWrite(invokes[t]) && !IsMoveWrite(before) && (after_redraw || after_stay_read)) {
+      const bool after_refusal = before.name == "GetAdjoinSC" ||
+                                 (before.receiver == SectorText(Move().sc) && before.name == "IsConvex");
+      if (IsMoveWrite(invokes[t]) && !IsMoveWrite(before) &&
+          (after_redraw || after_stay_read || after_refusal) && !ClosesTheSearch(invokes, t)) {
         starts.push_back(t);
       }
     }
     return starts;
+  }
+  // Whether only writes of the move surface and a redraw come from invoke `t` to the end.
+  static bool ClosesTheSearch(const std::vector<standin::LoggedCall>& invokes, std::size_t t) {
+    const std::set<std::string> redraw{"SetVertex", "NSurfaces",    "GetSurface",
+                                       "Update",    "UpdateSector", "UpdateMap"};
+    return std::all_of(invokes.begin() + static_cast<std::ptrdiff_t>(t), invokes.end(),
+                       [&](const standin::LoggedCall& c) { return redraw.count(c.name) == 1; });
   }
   // The move positions each trial paired with stay positions 0, 1, ...: the sector indices its
   // writes went to, read back as positions on the move surface.
@@ -222,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, FastOrderTest, ::testing::ValuesIn(OrderCases()
 
 // --- What a fast press asks of the editor.
 
-TEST_F(FastSearchTest, EachFailingTrialWritesAndPutsBackOnlyAndNoNameIsLookedUpTwiceOnAnObject) {
+TEST_F(FastSearchTest, EachFailingTrialWritesOnlyAndNoNameIsLookedUpTwiceOnAnObject) {
   Start();
   NothingAdjoins();
   EveryCheckPasses();
@@ -237,11 +248,17 @@ TEST_F(FastSearchTest, EachFailingTrialWritesAndPutsBackOnlyAndNoNameIsLookedUpT
   EXPECT_EQ(static_cast<long>(starts[0]), 16 + 2 * n + 2 * n);
   for (std::size_t t = 0; t < starts.size(); ++t) {
     const std::size_t end = t + 1 < starts.size() ? starts[t + 1] : invokes.size();
-    EXPECT_EQ(static_cast<long>(end - starts[t]), 2 * n + 8 * surfaces + 16) << "trial " << t;
+    // The first trial also asks the move sector's surface count and fetches its surfaces, once for
+    // the press; the last is followed by the search's one restore, n writes and a redraw.
+    const bool first = t == 0;
+    const bool last = t + 1 == starts.size();
+    EXPECT_EQ(static_cast<long>(end - starts[t]),
+              n + 3 * surfaces + 8 + (first ? surfaces + 1 : 0) + (last ? n + surfaces + 4 : 0))
+        << "trial " << t;
     const auto writes = std::count_if(invokes.begin() + static_cast<std::ptrdiff_t>(starts[t]),
                                       invokes.begin() + static_cast<std::ptrdiff_t>(end),
                                       [&](const standin::LoggedCall& c) { return IsMoveWrite(c); });
-    EXPECT_EQ(writes, 2 * n) << "trial " << t;
+    EXPECT_EQ(writes, last ? 2 * n : n) << "trial " << t;
   }
   // The two surfaces' vertices are asked once each: the move surface's by the snapshot, the stay
   // surface's before the first trial.
@@ -254,8 +271,9 @@ TEST_F(FastSearchTest, EachFailingTrialWritesAndPutsBackOnlyAndNoNameIsLookedUpT
                 {"sector[0]", 4}, {"sector[1]", 4}, {"surface[0,1]", 4}, {"surface[1,0]", 4}}));
   EXPECT_TRUE(EachNameOncePerObject());
   // Held: JedApp 4 names, the two level objects 1 each, the stay sector 3, the move sector 5, the
-  // stay surface 7, the move surface 5. Fetched anew, per trial: 2 redraws of S + 1 and 2 checks of S.
-  EXPECT_EQ(static_cast<long>(Lookups().size()), 26 + 2 * n * (4 * surfaces + 2));
+  // stay surface 7, the move surface 5; each of the move sector's surfaces 3, and the last one's
+  // UpdateSector.
+  EXPECT_EQ(static_cast<long>(Lookups().size()), 26 + 3 * surfaces + 1);
 }
 
 TEST_F(FastSearchTest, NothingIsKeptFromOnePressToTheNextAndTheOptionTakesEffectAtTheNext) {
@@ -388,8 +406,14 @@ TEST_P(FastStopTest, EscBetweenTwoTrialsEndsTheSearchWithTheLevelAsBefore) {
   search_.stop_at = [trial](int poll) { return poll >= trial ? StopRequest::kCancel : StopRequest::kNone; };
   Press();
   const auto calls = Invokes();
-  ASSERT_EQ(calls.size(), starts[static_cast<std::size_t>(trial - 1)]) << "no call after the stop";
-  for (std::size_t i = 0; i < calls.size(); ++i) EXPECT_EQ(calls[i].text, whole[i].text) << i;
+  // After the stop only the restore of the trial before, if one ran: n writes and a redraw of the
+  // 6 move-sector surfaces held.
+  const std::size_t stop_at = starts[static_cast<std::size_t>(trial - 1)];
+  ASSERT_EQ(calls.size(), stop_at + (trial > 1 ? 4 + 6 + 4 : 0)) << "no other call after the stop";
+  for (std::size_t i = 0; i < stop_at; ++i) EXPECT_EQ(calls[i].text, whole[i].text) << i;
+  for (std::size_t i = stop_at; i < calls.size(); ++i) {
+    EXPECT_EQ(IsMoveWrite(calls[i]), i < stop_at + 4) << i << ": " << calls[i].text;
+  }
   EXPECT_TRUE(SameGeometry(level(), pristine_));
   EXPECT_THAT(platform_.events, ElementsAre("busy", "idle", "message: ADJOIN CANCELLED"));
   EXPECT_EQ(form_.AdjoinButton.caption(), "ADJOIN");
