@@ -37,7 +37,9 @@ class AdjoinOperation {
   // One press of ADJOIN: "DONE" only turns back into "ADJOIN"; "ADJOIN" checks the two surfaces and
   // searches. An error after the snapshot puts the move surface back before it is reported.
   // The fast search (SearchHost::FastSearch) looks each name up once per object, reads the stay
-  // surface once, and tries the pairings nearest first; everything else it does as the default.
+  // surface once, holds the move sector's surfaces for the press, tries the pairings nearest first,
+  // and puts the move surface back only at a stop, at the end of a search that found nothing, after
+  // an error and after a failing surface check; everything else it does as the default.
   void Press();
 
  private:

@@ -29,8 +29,8 @@ class MoveSectorSurfaces {
  private:
   const host::EditorRef& move_sector_;
   std::optional<std::int32_t> last_;
-  std::deque<host::EditorRef>
-      surfaces_;  // a deque: a reference keeps its place, and its DISPIDs, as it grows
+  // A deque: a reference keeps its place, and its DISPIDs, as more are fetched.
+  std::deque<host::EditorRef> surfaces_;
 };
 
 }  // namespace quorvil
