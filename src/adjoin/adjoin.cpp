@@ -47,6 +47,18 @@ bool Fails(const host::Variant& answer, const char* operation) {
   return host::EqualsFalse(answer, operation);
 }
 
+// The move sector's surfaces held for one press, released on every way out before it returns.
+class HeldSurfacesScope {
+ public:
+  HeldSurfacesScope(SavedVertices& saved, bool hold) : saved_(saved) { saved_.HoldMoveSectorSurfaces(hold); }
+  ~HeldSurfacesScope() { saved_.HoldMoveSectorSurfaces(false); }
+  HeldSurfacesScope(const HeldSurfacesScope&) = delete;
+  HeldSurfacesScope& operator=(const HeldSurfacesScope&) = delete;
+
+ private:
+  SavedVertices& saved_;
+};
+
 // Whether GetAdjoinSC's answer says the surface has no adjoin. Read as automation compares with -1,
 // not as an integer equal to kNoAdjoin, so that True (automation's -1) reads as the editor meant it.
 bool HasNoAdjoin(const host::Variant& answer) {
@@ -74,6 +86,8 @@ void AdjoinOperation::Press() {
   // dropped at the end with the others'.
   const host::KeptDispIds kept_dispids(fast_, {&jed_app_, &objects_.StaySector, &objects_.MoveSector,
                                                &objects_.StaySurface, &objects_.MoveSurface});
+  // Released as the press returns, after the restore of an error below has redrawn with them.
+  const HeldSurfacesScope held_surfaces(saved_, fast_);
   try {
     Adjoin();
   } catch (...) {
@@ -170,15 +184,19 @@ void AdjoinOperation::Adjoin() {
                                    std::span(saved_.SavedMoveVertices()).first(stay_vertices_.size()));
     }
     snapshot_taken_ = true;
+    move_surface_moved_ = false;
     int done = 0;
     for (std::int64_t t = 0; t < trials && !joined; ++t) {
-      // Between two trials the move surface is at its saved positions: a stop leaves the level as it
-      // was before the press, with no further editor call.
+      // Between two trials the move surface is at its saved positions, or, in the fast search, where
+      // the trial before left it: put back below, so a stop leaves the level as it was before the press.
       stop = search_.PollStop();
       if (stop != StopRequest::kNone) break;
       joined = RunTrial(fast_ ? order[static_cast<std::size_t>(t)] : DefaultPairing(n, t));
       search_.SearchProgress(++done);
     }
+    // The fast search's one restore of a search that stopped or found nothing; an error in it is
+    // handled as any other, the snapshot still taken.
+    if (move_surface_moved_) saved_.RestoreMoveSurface();
     snapshot_taken_ = false;
   }
   if (stop == StopRequest::kCancel) {
@@ -219,11 +237,14 @@ bool AdjoinOperation::RunTrial(Pairing pairing) {
     recorder_.CornerMoved(i, j, at);
     jed::SetVertex(objects_.MoveSector, ByRef(objects_.VertexIndex), ByRef(at.X), ByRef(at.Y), ByRef(at.Z));
   }
+  // The fast search puts the move surface back only where it must be there: the next trial writes
+  // every vertex anew.
+  move_surface_moved_ = fast_;
   saved_.JedUpdate();
 
   if (controls_.CSCBox.checked() && Fails(jed::IsConvex(objects_.MoveSector), "IsConvex")) {
     recorder_.SectorRefused();
-    saved_.RestoreMoveSurface();
+    if (!fast_) saved_.RestoreMoveSurface();
     return false;
   }
   if (controls_.CSFBox.checked()) CheckMoveSectorSurfaces(jed::IsConvex, "IsConvex");
@@ -236,11 +257,12 @@ bool AdjoinOperation::RunTrial(Pairing pairing) {
     recorder_.AdjoinMade();
     controls_.AdjoinButton.set_caption("DONE");
     snapshot_taken_ = false;  // the adjoin is made: the surface stays where it now is
+    move_surface_moved_ = false;
     saved_.JedUpdate();
     return true;
   }
   recorder_.NoAdjoin();
-  saved_.RestoreMoveSurface();
+  if (!fast_) saved_.RestoreMoveSurface();
   return false;
 }
 
@@ -249,13 +271,13 @@ void AdjoinOperation::CheckMoveSectorSurfaces(host::Variant (*ask)(const host::E
   // A failing surface puts the move surface back; the others are still asked, and the trial goes on.
   // Meant: the trial still sends the adjoin key, about the restored geometry, and a join the editor
   // then makes counts as a success; a trial ends early only on the convex-sector check.
-  const std::int32_t last = host::LastIndexOfCount(jed::NSurfaces(objects_.MoveSector), "NSurfaces");
+  const std::int32_t last = saved_.LastMoveSectorSurface();
   host::EditorRef surface;
   for (std::int32_t s = 0; s <= last; ++s) {
-    surface = jed::GetSurface(objects_.MoveSector, s);
-    if (Fails(ask(surface), operation)) {
+    if (Fails(ask(saved_.MoveSectorSurface(s, surface)), operation)) {
       recorder_.SurfaceRefused(operation, s);
       saved_.RestoreMoveSurface();
+      move_surface_moved_ = false;
     }
   }
 }

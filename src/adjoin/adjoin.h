@@ -40,7 +40,9 @@ class AdjoinOperation {
   // One press of ADJOIN: "DONE" only turns back into "ADJOIN"; "ADJOIN" checks the two surfaces and
   // searches. An error after the snapshot puts the move surface back before it is reported.
   // The fast search (SearchHost::FastSearch) looks each name up once per object, reads the stay
-  // surface once, and tries the pairings nearest first; everything else it does as the default.
+  // surface once, holds the move sector's surfaces for the press, tries the pairings nearest first,
+  // and puts the move surface back only at a stop, at the end of a search that found nothing, after
+  // an error and after a failing surface check; everything else it does as the default.
   // Every press but the DONE toggle hands out its report (SearchHost::SearchReported) once, before its
   // message or its error; the report is made of what the press asked anyway, with no call of its own.
   void Press();
@@ -67,6 +69,7 @@ class AdjoinOperation {
   std::vector<TSavedVertex> stay_vertices_;  // the fast search's stay positions, this press's
   bool snapshot_taken_ = false;              // the move surface may be off its saved positions
   bool adjoin_key_sent_ = false;             // this trial has asked the editor for the adjoin
+  bool move_surface_moved_ = false;          // the fast search left it at a trial's positions
 };
 
 }  // namespace quorvil

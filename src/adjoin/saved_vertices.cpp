@@ -54,16 +54,28 @@ void SavedVertices::RestoreMoveSurface() {
 }
 
 void SavedVertices::JedUpdate() {
-  const std::int32_t last = host::LastIndexOfCount(jed::NSurfaces(objects_.MoveSector), "NSurfaces");
-  host::EditorRef surface;  // each fetch replaces the one before; the last one also updates its sector
+  const std::int32_t last = LastMoveSectorSurface();
+  host::EditorRef fetched;  // each fetch replaces the one before; the last one also updates its sector
+  const host::EditorRef* surface = &fetched;
   for (std::int32_t i = 0; i <= last; ++i) {
-    surface = jed::GetSurface(objects_.MoveSector, i);
-    jed::Update(surface);
+    surface = &MoveSectorSurface(i, fetched);
+    jed::Update(*surface);
   }
-  jed::UpdateSector(surface);
+  jed::UpdateSector(*surface);
   jed::Update(objects_.StaySurface);
   jed::UpdateSector(objects_.StaySurface);
   jed::UpdateMap(jed_app_);
+}
+
+std::int32_t SavedVertices::LastMoveSectorSurface() {
+  return hold_surfaces_ ? held_.LastIndex()
+                        : host::LastIndexOfCount(jed::NSurfaces(objects_.MoveSector), "NSurfaces");
+}
+
+const host::EditorRef& SavedVertices::MoveSectorSurface(std::int32_t s, host::EditorRef& fetched) {
+  if (hold_surfaces_) return held_.At(s);
+  fetched = jed::GetSurface(objects_.MoveSector, s);
+  return fetched;
 }
 
 }  // namespace quorvil

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "adjoin/move_sector_surfaces.h"
 #include "host/editor_ref.h"
 #include "link/link_state.h"
 
@@ -32,7 +33,7 @@ class SavedVertices {
   // Works on JedApp (the map's redraw) and on the move sector, the move surface, the stay surface, the
   // vertex count and the scratch vertex index of `objects`.
   SavedVertices(const host::EditorRef& jed_app, TAdjoinObjects& objects)
-      : jed_app_(jed_app), objects_(objects) {}
+      : jed_app_(jed_app), objects_(objects), held_(objects.MoveSector) {}
 
   // The snapshot: saves the positions of the move surface's StayVertexCount vertices, and the move
   // sector's index of each.
@@ -53,10 +54,24 @@ class SavedVertices {
   // The move sector's index of the move surface's vertex at position i, as the snapshot read it.
   std::int32_t MoveVertexIndex(std::int32_t i) const { return indices_[static_cast<std::size_t>(i)]; }
 
+  // The fast search: the move sector's surfaces are held for the press, each fetched once. Set for
+  // each press, and cleared before it returns; either way releases the surfaces held.
+  void HoldMoveSectorSurfaces(bool hold) {
+    held_.Release();
+    hold_surfaces_ = hold;
+  }
+  // The index of the move sector's last surface, -1 for none: held for the press, or asked anew.
+  std::int32_t LastMoveSectorSurface();
+  // The move sector's surface `s`: held for the press, or fetched anew into `fetched`, which releases
+  // the one it held.
+  const host::EditorRef& MoveSectorSurface(std::int32_t s, host::EditorRef& fetched);
+
  private:
   const host::EditorRef& jed_app_;
   TAdjoinObjects& objects_;
   bool keep_indices_ = false;
+  bool hold_surfaces_ = false;
+  MoveSectorSurfaces held_;
   std::vector<std::int32_t> indices_;  // beside saved_, record for record
   // Meant: 201 records, not 200, as the editor's own surfaces were sized; kept so a surface of up to
   // 201 vertices claims no memory during a press. Larger surfaces are still joined: the table grows.

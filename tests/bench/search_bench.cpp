@@ -71,19 +71,11 @@ class TimingProxy final : public host::Dispatch {
   int count_ = 1;
 };
 
-// A level whose move sector has `surfaces` surfaces and whose two surfaces have n vertices.
-standin::LevelModel Level(int n, int surfaces) {
-  standin::LevelModel level = FacingPrisms(n);
-  auto& move = level.sectors[1].surfaces;
-  while (static_cast<int>(move.size()) < surfaces) move.push_back(move[2]);
-  move.resize(static_cast<std::size_t>(surfaces));
-  return level;
-}
-
 void FailingPress(benchmark::State& state, bool fast) {
   const int n = static_cast<int>(state.range(0));
   const int surfaces = static_cast<int>(state.range(1));
-  standin::Editor editor(Level(n, surfaces));
+  // A level whose move sector has `surfaces` surfaces and whose two surfaces have n vertices.
+  standin::Editor editor(FacingPrismsWithSurfaces(n, surfaces));
   editor.KeepLog(false);
   // Every check passes and the adjoin key does nothing: the press makes all 2n trials.
   editor.OverrideAnswer("", "IsConvex", host::Variant::Bool(true));

@@ -37,9 +37,10 @@ e2e_boot
 level="$E2E_TMP/bench-level.json"
 python3 "$E2E_ROOT/standin/levels/make_levels.py" bench "$level" "$n" "$surfaces"
 # Every trial: 6n + 8S + 16 calls, over 2n trials; before them 2n + 16. The fast search's trial makes
-# 2n + 8S + 16, and it reads the stay surface once before them (2n).
+# n + 3S + 8, the first also fetching the move sector's S surfaces and their count; it reads the stay
+# surface once before them (2n), and puts the move surface back once after them (n + S + 4).
 expected=$((2 * n * (6 * n + 8 * surfaces + 16) + 2 * n + 16))
-expected_fast=$((2 * n * (2 * n + 8 * surfaces + 16) + 4 * n + 16))
+expected_fast=$((2 * n * (n + 3 * surfaces + 8) + 4 * n + 16 + surfaces + 1 + n + surfaces + 4))
 timeout_ms=$((expected * 20 + 60000))
 results="$E2E_TMP/results"
 : >"$results"

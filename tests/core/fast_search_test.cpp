@@ -59,19 +59,30 @@ class FastSearchTest : public CoreTest {
     return call.receiver == SectorText(Move().sc) && call.name == "SetVertex";
   }
   // Where each trial begins among Invokes(): the run of move-sector writes that follows the reading
-  // of the stay surface or the redraw that ended the trial before. The other runs put the move
-  // surface back.
+  // of the stay surface or the end of the trial before (its redraw, its refused adjoin, its failed
+  // convex-sector check). The other runs put the move surface back, as does a last run after which
+  // only its redraw comes.
   std::vector<std::size_t> TrialStarts(const std::vector<standin::LoggedCall>& invokes) const {
     std::vector<std::size_t> starts;
     for (std::size_t t = 1; t < invokes.size(); ++t) {
       const standin::LoggedCall& before = invokes[t - 1];
       const bool after_redraw = before.name == "UpdateMap";
       const bool after_stay_read = before.receiver == SectorText(Stay().sc) && before.name == "GetVertex";
-      if (IsMoveWrite(invokes[t]) && !IsMoveWrite(before) && (after_redraw || after_stay_read)) {
+      const bool after_refusal = before.name == "GetAdjoinSC" ||
+                                 (before.receiver == SectorText(Move().sc) && before.name == "IsConvex");
+      if (IsMoveWrite(invokes[t]) && !IsMoveWrite(before) &&
+          (after_redraw || after_stay_read || after_refusal) && !ClosesTheSearch(invokes, t)) {
         starts.push_back(t);
       }
     }
     return starts;
+  }
+  // Whether only writes of the move surface and a redraw come from invoke `t` to the end.
+  static bool ClosesTheSearch(const std::vector<standin::LoggedCall>& invokes, std::size_t t) {
+    const std::set<std::string> redraw{"SetVertex", "NSurfaces",    "GetSurface",
+                                       "Update",    "UpdateSector", "UpdateMap"};
+    return std::all_of(invokes.begin() + static_cast<std::ptrdiff_t>(t), invokes.end(),
+                       [&](const standin::LoggedCall& c) { return redraw.count(c.name) == 1; });
   }
   // The move positions each trial paired with stay positions 0, 1, ...: the sector indices its
   // writes went to, read back as positions on the move surface.
@@ -221,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, FastOrderTest, ::testing::ValuesIn(OrderCases()
 
 // --- What a fast press asks of the editor.
 
-TEST_F(FastSearchTest, EachFailingTrialWritesAndPutsBackOnlyAndNoNameIsLookedUpTwiceOnAnObject) {
+TEST_F(FastSearchTest, EachFailingTrialWritesOnlyAndNoNameIsLookedUpTwiceOnAnObject) {
   Start();
   NothingAdjoins();
   EveryCheckPasses();
@@ -236,11 +247,17 @@ TEST_F(FastSearchTest, EachFailingTrialWritesAndPutsBackOnlyAndNoNameIsLookedUpT
   EXPECT_EQ(static_cast<long>(starts[0]), 16 + 2 * n + 2 * n);
   for (std::size_t t = 0; t < starts.size(); ++t) {
     const std::size_t end = t + 1 < starts.size() ? starts[t + 1] : invokes.size();
-    EXPECT_EQ(static_cast<long>(end - starts[t]), 2 * n + 8 * surfaces + 16) << "trial " << t;
+    // The first trial also asks the move sector's surface count and fetches its surfaces, once for
+    // the press; the last is followed by the search's one restore, n writes and a redraw.
+    const bool first = t == 0;
+    const bool last = t + 1 == starts.size();
+    EXPECT_EQ(static_cast<long>(end - starts[t]),
+              n + 3 * surfaces + 8 + (first ? surfaces + 1 : 0) + (last ? n + surfaces + 4 : 0))
+        << "trial " << t;
     const auto writes = std::count_if(invokes.begin() + static_cast<std::ptrdiff_t>(starts[t]),
                                       invokes.begin() + static_cast<std::ptrdiff_t>(end),
                                       [&](const standin::LoggedCall& c) { return IsMoveWrite(c); });
-    EXPECT_EQ(writes, 2 * n) << "trial " << t;
+    EXPECT_EQ(writes, last ? 2 * n : n) << "trial " << t;
   }
   // The two surfaces' vertices are asked once each: the move surface's by the snapshot, the stay
   // surface's before the first trial.
@@ -253,8 +270,9 @@ TEST_F(FastSearchTest, EachFailingTrialWritesAndPutsBackOnlyAndNoNameIsLookedUpT
                 {"sector[0]", 4}, {"sector[1]", 4}, {"surface[0,1]", 4}, {"surface[1,0]", 4}}));
   EXPECT_TRUE(EachNameOncePerObject());
   // Held: JedApp 4 names, the two level objects 1 each, the stay sector 3, the move sector 5, the
-  // stay surface 7, the move surface 5. Fetched anew, per trial: 2 redraws of S + 1 and 2 checks of S.
-  EXPECT_EQ(static_cast<long>(Lookups().size()), 26 + 2 * n * (4 * surfaces + 2));
+  // stay surface 7, the move surface 5; each of the move sector's surfaces 3, and the last one's
+  // UpdateSector.
+  EXPECT_EQ(static_cast<long>(Lookups().size()), 26 + 3 * surfaces + 1);
 }
 
 TEST_F(FastSearchTest, NothingIsKeptFromOnePressToTheNextAndTheOptionTakesEffectAtTheNext) {
@@ -283,6 +301,294 @@ TEST_F(FastSearchTest, NothingIsKeptFromOnePressToTheNextAndTheOptionTakesEffect
   }
   EXPECT_EQ(search_.fast_search_asked, 3);
 }
+
+// --- The move sector's surfaces held for the press, and the restore only where it is needed.
+
+struct CountCase {
+  const char* label;
+  int n, surfaces;
+  // Invokes of the first trial (which also asks the move sector's surface count and fetches its
+  // surfaces) and of every later one: n + 3S + 8; then the press's invokes and lookups in all.
+  long first_trial, trial;
+  long press_invokes, press_lookups;
+};
+
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.label; }
+
+class FastCountTest : public FastSearchTest, public ::testing::WithParamInterface<CountCase> {
+ protected:
+  FastCountTest() : FastSearchTest(FacingPrismsWithSurfaces(GetParam().n, GetParam().surfaces)) {}
+};
+
+TEST_P(FastCountTest, LaterTrialsLookNothingUpAndTheSurfacesAreFetchedOnceAndReleasedAtTheEnd) {
+  const CountCase& c = GetParam();
+  Start();
+  NothingAdjoins();
+  EveryCheckPasses();
+  int held_during = -1;
+  search_.stop_at = [&](int poll) {
+    if (poll == 2) held_during = editor().LiveReferences() - ReferencesHeldByLink();
+    return StopRequest::kNone;
+  };
+  Press();
+  ASSERT_THAT(platform_.Boxes(), ElementsAre(kCannot));
+  EXPECT_EQ(held_during, c.surfaces) << "the move sector's surfaces held between two trials";
+  EXPECT_EQ(editor().LiveReferences(), ReferencesHeldByLink()) << "released before the press returned";
+
+  const auto& log = editor().log();
+  EXPECT_EQ(static_cast<long>(Invokes().size()), c.press_invokes);
+  EXPECT_EQ(static_cast<long>(Lookups().size()), c.press_lookups);
+  EXPECT_TRUE(EachNameOncePerObject());
+  // The trials' bounds among all calls, lookups included; the last trial ends where the search's one
+  // restore begins: the last run of move-surface writes.
+  std::vector<std::size_t> bounds;
+  std::size_t restore = 0;
+  const auto starts = TrialStarts(Invokes());
+  for (std::size_t i = 0, invoke = 0; i < log.size(); ++i) {
+    if (log[i].lookup) continue;
+    if (std::find(starts.begin(), starts.end(), invoke) != starts.end()) bounds.push_back(i);
+    if (IsMoveWrite(log[i]) && !IsMoveWrite(log[i - 1])) restore = i;
+    ++invoke;
+  }
+  ASSERT_EQ(bounds.size(), static_cast<std::size_t>(2 * c.n));
+  bounds.push_back(restore);
+  for (std::size_t t = 0; t + 1 < bounds.size(); ++t) {
+    const auto begin = log.begin() + static_cast<std::ptrdiff_t>(bounds[t]);
+    const auto end = log.begin() + static_cast<std::ptrdiff_t>(bounds[t + 1]);
+    const auto lookups = std::count_if(begin, end, [](const standin::LoggedCall& l) { return l.lookup; });
+    EXPECT_EQ((end - begin) - lookups, t == 0 ? c.first_trial : c.trial) << "trial " << t;
+    if (t > 0) {
+      EXPECT_EQ(lookups, 0) << "trial " << t;
+    }
+  }
+  // The restore: n writes and the redraw of the surfaces held, no lookup.
+  EXPECT_EQ(static_cast<long>(log.size() - restore), c.n + c.surfaces + 4);
+
+  // The count asked once, and each surface fetched once, in its order.
+  std::vector<std::string> fetched;
+  int counts_asked = 0;
+  for (const standin::LoggedCall& call : Invokes()) {
+    if (call.receiver != SectorText(Move().sc)) continue;
+    if (call.name == "GetSurface") fetched.push_back(call.text);
+    counts_asked += call.name == "NSurfaces" ? 1 : 0;
+  }
+  std::vector<std::string> once{"sector[1].GetSurface(&0)"};  // the surface to move, before the search
+  for (int s = 0; s < c.surfaces; ++s) once.push_back("sector[1].GetSurface(" + std::to_string(s) + ")");
+  EXPECT_EQ(fetched, once);
+  EXPECT_EQ(counts_asked, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FastCountTest,
+                         ::testing::Values(CountCase{"n3_s4", 3, 4, 28, 23, 182, 39},
+                                           CountCase{"n4_s6", 4, 6, 37, 30, 293, 45},
+                                           CountCase{"n5_s2", 5, 2, 22, 19, 240, 33}),
+                         [](const auto& p) { return std::string(p.param.label); });
+
+TEST_F(FastSearchTest, APressJoinedAtItsFirstTrialRedrawsWithTheSurfacesItChecked) {
+  // FacingPrisms(4, 1): the nearest pairing joins, every check ticked and judged by the editor.
+  Start();
+  Press();
+  ASSERT_EQ(form_.AdjoinButton.caption(), "DONE");
+  EXPECT_EQ(Pairings().size(), 1u);
+  // Before the trial 16 + 4n; the trial n + 4S + 9 (with the count and the 6 surfaces); the redraw
+  // after the join S + 4. The lookups: the 26 of the objects held, 3 for each surface and the last
+  // one's UpdateSector.
+  EXPECT_EQ(Invokes().size(), 16u + 16u + 37u + 10u);
+  EXPECT_EQ(Lookups().size(), 26u + 18u + 1u);
+  EXPECT_TRUE(EachNameOncePerObject());
+  EXPECT_EQ(editor().LiveReferences(), ReferencesHeldByLink());
+}
+
+// Where the fast search puts the move surface back, told by the positions written: a restore
+// writes the snapshot's, a trial the stay surface's.
+enum class Way {
+  kAllFail,
+  kSectorNotConvex,
+  kSurfaceNotConvex,
+  kSurfaceNotPlanar,
+  kEscFirst,
+  kEscThird,
+  kCloseSecond,
+  kJoins,
+  kErrorInSecondTrial
+};
+
+struct RestoreCase {
+  const char* label;
+  Way way;
+  std::vector<std::string> boxes;
+  // The operation each restore comes after, in order: the end of a trial, the check that failed, or
+  // the failing call.
+  std::vector<std::string> restores_after;
+  bool adjoin_key_in_every_trial;  // a check that failed did not end the trial
+};
+
+void PrintTo(const RestoreCase& c, std::ostream* os) { *os << c.label; }
+
+class FastRestoreTest : public FastSearchTest, public ::testing::WithParamInterface<RestoreCase> {
+ protected:
+  FastRestoreTest() : FastSearchTest(FacingPrisms(3, 1)) {}
+
+  // Whether a write puts its vertex back where it was before the press.
+  bool IsRestoreWrite(const standin::LoggedCall& call) const {
+    if (!IsMoveWrite(call)) return false;
+    const std::string& text = call.text;
+    const std::size_t index_at = text.find("(&") + 2;
+    const std::size_t x_at = text.find(", &", index_at) + 3;
+    const auto index = static_cast<std::size_t>(std::stoi(text.substr(index_at)));
+    return std::stod(text.substr(x_at)) ==
+           pristine_.sectors[static_cast<std::size_t>(Move().sc)].vertices[index].x;
+  }
+  // The name of the call before each run of restoring writes.
+  std::vector<std::string> RestoresAfter() const {
+    const auto invokes = Invokes();
+    std::vector<std::string> after;
+    for (std::size_t i = 1; i < invokes.size(); ++i) {
+      if (IsRestoreWrite(invokes[i]) && !IsRestoreWrite(invokes[i - 1])) after.push_back(invokes[i - 1].name);
+    }
+    return after;
+  }
+};
+
+TEST_P(FastRestoreTest, TheMoveSurfaceIsPutBackOnlyWhereItMustBeThere) {
+  const RestoreCase& c = GetParam();
+  const int n = 3;
+  Start();
+  const auto stop_before = [&](int trial, StopRequest request) {
+    search_.stop_at = [trial, request](int poll) { return poll >= trial ? request : StopRequest::kNone; };
+  };
+  if (c.way != Way::kJoins) {
+    NothingAdjoins();
+    EveryCheckPasses();
+  }
+  switch (c.way) {
+    case Way::kAllFail:
+    case Way::kJoins:
+      break;
+    case Way::kSectorNotConvex:
+      editor().OverrideAnswer(SectorText(Move().sc), "IsConvex", host::Variant::Bool(false));
+      editor().OverrideAnswer(SectorText(Move().sc), "IsConvex", host::Variant::Bool(true),
+                              1);  // the pre-check
+      break;
+    case Way::kSurfaceNotConvex:
+      editor().OverrideAnswer("surface[1,3]", "IsConvex", host::Variant::Bool(false));
+      break;
+    case Way::kSurfaceNotPlanar:
+      editor().OverrideAnswer("surface[1,4]", "IsPlanar", host::Variant::Bool(false));
+      break;
+    case Way::kEscFirst:
+      stop_before(1, StopRequest::kCancel);
+      break;
+    case Way::kEscThird:
+      stop_before(3, StopRequest::kCancel);
+      break;
+    case Way::kCloseSecond:
+      stop_before(2, StopRequest::kClose);
+      break;
+    case Way::kErrorInSecondTrial:
+      Press();
+      const auto second = TrialStarts(Invokes()).at(1);
+      Start();
+      editor().FailAtInvoke(static_cast<int>(second) + 2);  // its second write
+      break;
+  }
+  Press();
+  if (c.way == Way::kErrorInSecondTrial) {
+    ExpectOnlyAnErrorReport(0);
+  } else {
+    EXPECT_EQ(platform_.Boxes(), c.boxes);
+  }
+  EXPECT_EQ(RestoresAfter(), c.restores_after);
+  if (c.way == Way::kJoins) {
+    EXPECT_EQ(level().surface(Stay()).adjoin_sc, Move().sc);
+  } else {
+    EXPECT_TRUE(SameGeometry(level(), pristine_));
+  }
+  if (c.adjoin_key_in_every_trial) {
+    const auto calls = editor().Calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "app.SendKey(0, 65)"), 2 * n);
+  }
+  EXPECT_EQ(editor().LiveReferences(), ReferencesHeldByLink()) << "released before the press returned";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, FastRestoreTest,
+    ::testing::Values(
+        RestoreCase{"all_fail", Way::kAllFail, {kCannot}, {"GetAdjoinSC"}, true},
+        // The trial ends at the check, and the next one writes over it.
+        RestoreCase{"sector_not_convex", Way::kSectorNotConvex, {kCannot}, {"IsConvex"}, false},
+        // Put back in every trial, which then goes on to the adjoin key: nothing left to put back.
+        RestoreCase{"surface_not_convex",
+                    Way::kSurfaceNotConvex,
+                    {kCannot},
+                    std::vector<std::string>(6, "IsConvex"),
+                    true},
+        RestoreCase{"surface_not_planar",
+                    Way::kSurfaceNotPlanar,
+                    {kCannot},
+                    std::vector<std::string>(6, "IsPlanar"),
+                    true},
+        RestoreCase{"esc_before_the_first_trial", Way::kEscFirst, {"message: ADJOIN CANCELLED"}, {}, false},
+        RestoreCase{"esc_before_the_third_trial",
+                    Way::kEscThird,
+                    {"message: ADJOIN CANCELLED"},
+                    {"GetAdjoinSC"},
+                    false},
+        RestoreCase{"close_before_the_second_trial", Way::kCloseSecond, {}, {"GetAdjoinSC"}, false},
+        RestoreCase{"joins", Way::kJoins, {}, {}, false},
+        RestoreCase{"error_in_the_second_trial", Way::kErrorInSecondTrial, {}, {"SetVertex"}, false}),
+    [](const auto& p) { return std::string(p.param.label); });
+
+struct EveryCallCase {
+  const char* label;
+  bool joins;     // the first trial joins; otherwise none does
+  int stop_poll;  // Esc before this trial; 0: no stop
+};
+
+void PrintTo(const EveryCallCase& c, std::ostream* os) { *os << c.label; }
+
+class FastEveryCallTest : public FastSearchTest, public ::testing::WithParamInterface<EveryCallCase> {
+ protected:
+  FastEveryCallTest() : FastSearchTest(FacingPrisms(3, 1)) {}
+  void Begin() {
+    level() = pristine_;
+    form_.AdjoinButton.set_caption("ADJOIN");
+    Start();
+    search_.polls = 0;
+  }
+};
+
+TEST_P(FastEveryCallTest, AFailureAtEveryCallLeavesTheLevelAsBeforeOrJoinedAndReleasesEachSurfaceOnce) {
+  const EveryCallCase& c = GetParam();
+  if (!c.joins) NothingAdjoins();
+  const int stop = c.stop_poll;
+  search_.stop_at = [stop](int poll) {
+    return stop > 0 && poll >= stop ? StopRequest::kCancel : StopRequest::kNone;
+  };
+  Begin();
+  Press();
+  ASSERT_EQ(form_.AdjoinButton.caption(), c.joins ? "DONE" : "ADJOIN");
+  const standin::LevelModel ended = level();
+  const int total = static_cast<int>(Invokes().size());
+  for (int k = 1; k <= total; ++k) {
+    Begin();
+    editor().FailAtInvoke(k, host::Fault::kException, "injected");
+    Press();
+    ExpectOnlyAnErrorReport(k);
+    const bool as_before = SameGeometry(level(), pristine_) && level().surface(Stay()).adjoin_sc == -1;
+    const bool as_joined = c.joins && SameGeometry(level(), ended) && level().surface(Stay()).adjoin_sc == 1;
+    EXPECT_TRUE(as_before || as_joined)
+        << "failure at call " << k << ": " << Invokes()[static_cast<std::size_t>(k - 1)].text;
+    EXPECT_EQ(editor().LiveReferences(), ReferencesHeldByLink()) << k;
+    EXPECT_TRUE(editor().ReferenceProblems().empty()) << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, FastEveryCallTest,
+                         ::testing::Values(EveryCallCase{"never_joins", false, 0},
+                                           EveryCallCase{"joins", true, 0},
+                                           EveryCallCase{"stopped_before_the_third_trial", false, 3}),
+                         [](const auto& p) { return std::string(p.param.label); });
 
 class LastPairingTest : public FastSearchTest {
  protected:
@@ -387,8 +693,14 @@ TEST_P(FastStopTest, EscBetweenTwoTrialsEndsTheSearchWithTheLevelAsBefore) {
   search_.stop_at = [trial](int poll) { return poll >= trial ? StopRequest::kCancel : StopRequest::kNone; };
   Press();
   const auto calls = Invokes();
-  ASSERT_EQ(calls.size(), starts[static_cast<std::size_t>(trial - 1)]) << "no call after the stop";
-  for (std::size_t i = 0; i < calls.size(); ++i) EXPECT_EQ(calls[i].text, whole[i].text) << i;
+  // After the stop only the restore of the trial before, if one ran: n writes and a redraw of the
+  // 6 move-sector surfaces held.
+  const std::size_t stop_at = starts[static_cast<std::size_t>(trial - 1)];
+  ASSERT_EQ(calls.size(), stop_at + (trial > 1 ? 4 + 6 + 4 : 0)) << "no other call after the stop";
+  for (std::size_t i = 0; i < stop_at; ++i) EXPECT_EQ(calls[i].text, whole[i].text) << i;
+  for (std::size_t i = stop_at; i < calls.size(); ++i) {
+    EXPECT_EQ(IsMoveWrite(calls[i]), i < stop_at + 4) << i << ": " << calls[i].text;
+  }
   EXPECT_TRUE(SameGeometry(level(), pristine_));
   EXPECT_THAT(platform_.events, ElementsAre("busy", "idle", "message: ADJOIN CANCELLED"));
   EXPECT_EQ(form_.AdjoinButton.caption(), "ADJOIN");

@@ -8,7 +8,8 @@
 #    joins at its seventh pairing) joins at its first, reading the stay surface once and asking each
 #    name of the objects it holds once.
 #  - During a fast search of two 24-vertex surfaces that never adjoin the item is greyed and a
-#    toggle is ignored; the press makes the calls counted for it.
+#    toggle is ignored; the press makes the calls counted for it, fetches each of the move sector's
+#    surfaces once and releases them after its last call.
 #  - A value that is not the DWORD 1 (the text "1", the DWORD 2) starts unticked.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/standin_lib.sh"
@@ -131,11 +132,19 @@ e2e_step click-ok Quorvil
 e2e_step wait-gone Quorvil 5000
 expect_item checked no "after the search (the toggle during it ignored)"
 e2e_expect "the value after the search" "REG_DWORD 0x1" "$(remembered)"
-# Before the trials 16 calls, the snapshot's 2n and the stay surface's 2n; each trial 2n + 8S + 16.
-e2e_expect "calls of the fast press" "$((16 + 4 * n + 2 * n * (2 * n + 8 * surfaces + 16)))" "$(press_calls | wc -l)"
-# Held through the press, 26 names in all; fetched anew in each trial's two redraws and two checks,
-# the move sector's surfaces, 4S + 2.
-e2e_expect "lookups of the fast press" "$((26 + 2 * n * (4 * surfaces + 2)))" "$(press_log | grep -c '^lookup ')"
+# Before the trials 16 calls, the snapshot's 2n and the stay surface's 2n; each trial n + 3S + 8, the
+# first also the move sector's surface count and its S surfaces; then one restore, n + S + 4.
+e2e_expect "calls of the fast press" \
+  "$((16 + 4 * n + 2 * n * (n + 3 * surfaces + 8) + surfaces + 1 + n + surfaces + 4))" "$(press_calls | wc -l)"
+# Held through the press, 26 names in all; the move sector's surfaces 3 each, and UpdateSector once.
+e2e_expect "lookups of the fast press" "$((26 + 3 * surfaces + 1))" "$(press_log | grep -c '^lookup ')"
+e2e_expect "the move sector's surfaces fetched, each once" "$(seq -f 'sector[2].GetSurface(%g)' 0 $((surfaces - 1)))" \
+  "$(press_calls | grep '^sector\[2\]\.GetSurface(' | grep -v '(&')"
+e2e_expect "its surface count asked" 1 "$(press_calls | grep -c '^sector\[2\]\.NSurfaces()$')"
+# Released once each after the press's last call, the last fetched first.
+e2e_expect "the move sector's surfaces released after the last call" \
+  "$(seq -f 'release surface[2,%g]' $((surfaces - 1)) -1 0)" \
+  "$(press_log | sed -n '/^call app\.UpdateMap/h; /^call app\.UpdateMap/!H; ${x;p}' | sed -n 's/^\(release surface\[2,[0-9]*\]\) .*/\1/p')"
 quorvil_close
 standin_close
 

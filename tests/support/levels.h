@@ -55,6 +55,16 @@ inline standin::LevelModel FacingPrisms(int n, int move_rotation = 0) {
   return level;
 }
 
+// FacingPrisms(n) with `surfaces` surfaces in the moving sector: its first side repeated, or its last
+// sides left out.
+inline standin::LevelModel FacingPrismsWithSurfaces(int n, int surfaces) {
+  standin::LevelModel level = FacingPrisms(n);
+  auto& move = level.sectors[1].surfaces;
+  while (static_cast<int>(move.size()) < surfaces) move.push_back(move[2]);
+  move.resize(static_cast<std::size_t>(surfaces));
+  return level;
+}
+
 // Whether two positions are the same to the last bit.
 inline bool SameBits(const standin::Vec3& a, const standin::Vec3& b) {
   return std::bit_cast<std::uint64_t>(a.x) == std::bit_cast<std::uint64_t>(b.x) &&
