@@ -2,7 +2,10 @@
 # Takes the guide's pictures under Xvfb and Wine, the stand-in editor serving the demo level:
 #   docs/screenshot.png      Quorvil's window alone, showing the demo's two surfaces;
 #   docs/adjoin-before.png   Quorvil above the stand-in's window, before ADJOIN;
-#   docs/adjoin-after.png    the same once ADJOIN has joined the two surfaces (DONE).
+#   docs/adjoin-after.png    the same once ADJOIN has joined the two surfaces (DONE);
+#   docs/search-report.png   the search report's dialog after a press over non-planar-surface.json
+#                            (the raised corner's side to stay, the other cube's side to move,
+#                            CONVEX SECTOR unticked) in which no pairing joined.
 # Each is cut from the screen by the rectangles Windows gives for the windows.
 #   QUORVIL_BUILD   folder with quorvil.exe, standin-editor.exe and quorvil-driver.exe (build/win64)
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/lib.sh"
@@ -59,5 +62,31 @@ e2e_poll 50 0.1 map_redrawn || true
 sleep 1
 cut adjoin-after.png "$quorvil_rect" "$standin_rect"
 
+e2e_step post-close
+e2e_step wait-gone "$E2E_MAIN_CAPTION" 10000
+e2e_wine taskkill /im standin-editor.exe >/dev/null
+
+# The search report: a press that tries every pairing and joins none.
+level="$E2E_TMP/raised-corner.json"
+jq '.current = [0, 5] | .multiselected = [[1, 4]]' "$E2E_LEVELS/non-planar-surface.json" >"$level"
+standin_start "$level" "$E2E_TMP/calls-report.log"
+"$E2E_WINE" "$E2E_BUILD/quorvil.exe" >>"$E2E_TMP/quorvil.out" 2>&1 </dev/null &
+e2e_step wait-window "$E2E_MAIN_CAPTION" 20000
+e2e_step wait-text MoveBox "1 4" 10000
+e2e_step post-click CSCBox
+e2e_step wait-check CSCBox unchecked 5000
+e2e_step post-mouseup AdjoinButton left
+e2e_step wait-box Quorvil 60000
+e2e_step click-ok Quorvil
+e2e_step wait-gone Quorvil 5000
+e2e_step post-search-report
+e2e_step read-report 10000
+report_rect="$(e2e_field "$E2E_OUT" rect)"
+[ "$E2E_FAILURES" -eq 0 ] || { e2e_log "the search report did not open"; exit 1; }
+sleep 1
+margin=0
+cut search-report.png "$report_rect"
+e2e_step post-key-window "Quorvil search report" escape
+e2e_step wait-gone "Quorvil search report" 5000
 e2e_step post-close
 e2e_finish
