@@ -215,16 +215,16 @@ void AppendTrials(std::string& text, const SearchReport& report) {
     AppendRefusal(text, reason.refusal, reason.surface);
     text += '\n';
   }
-  text += "\nPairings tried, in the order tried (the farthest a corner was taken, and what refused it):\n";
+  text += "\nPairings tried, in the order tried (the farthest a corner went), and what refused each:\n";
   const std::size_t listed = std::min(report.trials.size(), kListedPairings);
   for (std::size_t t = 0; t < listed; ++t) {
     const TrialRecord& trial = report.trials[t];
     AppendNumber(text, static_cast<std::int64_t>(t) + 1);
     text += ": ";
     AppendPairing(text, trial.pairing);
-    text += ", farthest corner ";
+    text += " (";
     text += ThreeFigures(trial.farthest);
-    text += ": ";
+    text += "): ";
     AppendRefusal(text, trial.first, trial.surface);
     if (IsSurfaceRefusal(trial.first)) {
       text += "; then ";

@@ -78,14 +78,14 @@ TEST(SearchReportTextTest, TheLinesAreExactlyAsWritten) {
   EXPECT_THAT(
       Section(text, "Pairings tried"),
       ElementsAre(
-          "1: forward, rotation 0, farthest corner 0.500: the move sector is not convex",
-          "2: forward, rotation 1, farthest corner 1.41: the move sector is not convex",
-          "3: forward, rotation 2, farthest corner 1230: surface 2 of the move sector is not planar; "
+          "1: forward, rotation 0 (0.500): the move sector is not convex",
+          "2: forward, rotation 1 (1.41): the move sector is not convex",
+          "3: forward, rotation 2 (1230): surface 2 of the move sector is not planar; "
           "then the editor made no adjoin",
-          "4: forward, rotation 3, farthest corner 0.000400: surface 3 of the move sector is not convex; "
+          "4: forward, rotation 3 (0.000400): surface 3 of the move sector is not convex; "
           "then the editor made no adjoin",
-          "5: reversed, rotation 0, farthest corner 2.00: the checks passed, but the editor made no adjoin",
-          "6: reversed, rotation 1, farthest corner 0.500: surface 2 of the move sector is not planar; "
+          "5: reversed, rotation 0 (2.00): the checks passed, but the editor made no adjoin",
+          "6: reversed, rotation 1 (0.500): surface 2 of the move sector is not planar; "
           "then joined"));
   EXPECT_THAT(Section(text, "After the join"),
               ElementsAre("move corner 0 to stay corner 2: 0.500", "move corner 1 to stay corner 1: 0.500",
@@ -178,7 +178,7 @@ TEST(SearchReportTextTest, AnErrorSaysWhereItLeftTheSurfaceToMove) {
                           std::string(c.line) + "\n"));
     EXPECT_THAT(Section(text, "Pairings tried").back(),
                 ::testing::EndsWith(
-                    "6: reversed, rotation 1, farthest corner 0.500: an editor error ended the press"));
+                    "6: reversed, rotation 1 (0.500): an editor error ended the press"));
     // The pairing the error ended is counted under no reason.
     EXPECT_THAT(Section(text, "Reasons"), Not(::testing::Contains(HasSubstr("joined"))));
   }
@@ -207,7 +207,7 @@ TEST(SearchReportTextTest, PastAThousandPairingsTheRestAreCountedNotListed) {
   const std::string text = SearchReportText(report);
   const std::vector<std::string> listed = Section(text, "Pairings tried");
   ASSERT_EQ(listed.size(), kListedPairings + 1);
-  EXPECT_EQ(listed[999].rfind("1000: forward, rotation 999, ", 0), 0u) << listed[999];
+  EXPECT_EQ(listed[999].rfind("1000: forward, rotation 999 (", 0), 0u) << listed[999];
   EXPECT_EQ(listed.back(), "1600 more pairings were tried and are not listed");
   EXPECT_THAT(Section(text, "Reasons"), ElementsAre("1300 surface 7 of the move sector is not convex",
                                                     "1300 the checks passed, but the editor made no adjoin"));

@@ -40,11 +40,12 @@ e2e_end_wine() {
 }
 
 # Starts Xvfb on a free display and exports DISPLAY; sets E2E_XVFB_PID. It comes before any Wine
-# process: the first one that opens a window fixes the display for the prefix's whole session.
+# process: the first one that opens a window fixes the display for the prefix's whole session. The
+# screen is 1024x768 unless E2E_SCREEN says otherwise (WIDTHxHEIGHT).
 e2e_start_display() {
   local fifo="$E2E_TMP/display"
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >"$E2E_TMP/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768}x24" -nolisten tcp 3>"$fifo" >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
   local display
   read -r -t 20 display <"$fifo" || { e2e_log "Xvfb did not start"; cat "$E2E_TMP/xvfb.log" >&2; return 1; }
