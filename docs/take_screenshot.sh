@@ -63,8 +63,7 @@ sleep 1
 cut adjoin-after.png "$quorvil_rect" "$standin_rect"
 
 e2e_step post-close
-e2e_step wait-gone "$E2E_MAIN_CAPTION" 10000
-e2e_wine taskkill /im standin-editor.exe >/dev/null
+standin_close
 
 # The search report: a press that tries every pairing and joins none.
 level="$E2E_TMP/raised-corner.json"
