@@ -75,18 +75,16 @@ TEST(SearchReportTextTest, TheLinesAreExactlyAsWritten) {
               ElementsAre("2 the move sector is not convex", "1 surface 3 of the move sector is not convex",
                           "1 surface 2 of the move sector is not planar",
                           "1 the checks passed, but the editor made no adjoin", "1 joined"));
-  EXPECT_THAT(
-      Section(text, "Pairings tried"),
-      ElementsAre(
-          "1: forward, rotation 0 (0.500): the move sector is not convex",
-          "2: forward, rotation 1 (1.41): the move sector is not convex",
-          "3: forward, rotation 2 (1230): surface 2 of the move sector is not planar; "
-          "then the editor made no adjoin",
-          "4: forward, rotation 3 (0.000400): surface 3 of the move sector is not convex; "
-          "then the editor made no adjoin",
-          "5: reversed, rotation 0 (2.00): the checks passed, but the editor made no adjoin",
-          "6: reversed, rotation 1 (0.500): surface 2 of the move sector is not planar; "
-          "then joined"));
+  EXPECT_THAT(Section(text, "Pairings tried"),
+              ElementsAre("1: forward, rotation 0 (0.500): the move sector is not convex",
+                          "2: forward, rotation 1 (1.41): the move sector is not convex",
+                          "3: forward, rotation 2 (1230): surface 2 of the move sector is not planar; "
+                          "then the editor made no adjoin",
+                          "4: forward, rotation 3 (0.000400): surface 3 of the move sector is not convex; "
+                          "then the editor made no adjoin",
+                          "5: reversed, rotation 0 (2.00): the checks passed, but the editor made no adjoin",
+                          "6: reversed, rotation 1 (0.500): surface 2 of the move sector is not planar; "
+                          "then joined"));
   EXPECT_THAT(Section(text, "After the join"),
               ElementsAre("move corner 0 to stay corner 2: 0.500", "move corner 1 to stay corner 1: 0.500",
                           "move corner 2 to stay corner 0: 0.500", "move corner 3 to stay corner 3: 0.250"));
@@ -177,8 +175,7 @@ TEST(SearchReportTextTest, AnErrorSaysWhereItLeftTheSurfaceToMove) {
                 HasSubstr("Ended: an editor error during pairing 6 of 8: GetAdjoinSC: the editor  is busy\n" +
                           std::string(c.line) + "\n"));
     EXPECT_THAT(Section(text, "Pairings tried").back(),
-                ::testing::EndsWith(
-                    "6: reversed, rotation 1 (0.500): an editor error ended the press"));
+                ::testing::EndsWith("6: reversed, rotation 1 (0.500): an editor error ended the press"));
     // The pairing the error ended is counted under no reason.
     EXPECT_THAT(Section(text, "Reasons"), Not(::testing::Contains(HasSubstr("joined"))));
   }
