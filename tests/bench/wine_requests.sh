@@ -240,5 +240,7 @@ for kind in ("requests", "syscalls"):
                                                ours.get(what, 0) - bare.get(what, 0)))
 EOF
 } | tee "$report"
-e2e_log "results: build/e2e-artifacts/wine_requests.txt"
+# Every run's counts, by name too, for a second look once the prefix is gone.
+(cd "$E2E_TMP" && shopt -s nullglob && tar -czf "$E2E_ARTIFACTS/wine_requests-runs.tar.gz" results ./*.requests ./*.syscalls)
+e2e_log "results: build/e2e-artifacts/wine_requests.txt (every run's counts in wine_requests-runs.tar.gz)"
 e2e_finish
