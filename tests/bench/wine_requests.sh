@@ -16,9 +16,10 @@
 #
 #   bash tests/bench/wine_requests.sh [clients ("windowless window quorvil")] [repeats (1)] [syscalls]
 #
-# Build the win64 preset first. One repeat of the three clients takes about 3 minutes. Prints every
-# run, each client's figure per call (the median over the repeats), the ratios, and the requests whose
-# count per call differs most between quorvil.exe and the bare-window client.
+# Build the win64 preset first. One repeat of the three clients takes about 3 minutes, 6 with syscalls.
+# Prints every run, each client's figure per call (the median over the repeats), the ratios, and the
+# requests (and system calls) whose count per call differs most between quorvil.exe and the bare-window
+# client; QUORVIL_BUILD (lib.sh) names another build folder, e.g. one with an older quorvil.exe.
 # Not a test: it fails only when a client does not make the press it should.
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/standin_lib.sh"
@@ -150,7 +151,10 @@ run_client() {
     count_syscalls "$straced" >"$named"
   fi
   count="$(sed -n 's/ all$//p' "$named")"
-  [ -n "$count" ] && [ "$count" -gt 0 ] || { e2e_fail "no $kind counted for $name at n = $n"; count=0; }
+  if [ -z "$count" ] || [ "$count" -eq 0 ]; then
+    e2e_fail "no $kind counted for $name at n = $n"
+    count=0
+  fi
   e2e_log "repeat $repeat, $name, n = $n: $calls calls, $count $kind"
   echo "$kind $name $n $repeat $calls $count" >>"$results"
 }
