@@ -64,6 +64,9 @@
 //                                       the dialog's font at the driver's DPI, and its text
 //   report-copy                         presses the dialog's Copy (posted BM_CLICK) and answers whether
 //                                       the clipboard then holds the dialog's text
+//   clear-clipboard                     empties the clipboard
+//   report-clipboard <timeout-ms>       waits until the clipboard holds the dialog's text (typed
+//                                       Ctrl+A, Ctrl+C)
 //   proc-stats <exe name|caption>       a running program's memory (private bytes, pagefile usage,
 //                                       working set, committed private regions), GDI and USER
 //                                       objects, kernel handles, windows and threads, found by its
@@ -1251,23 +1254,34 @@ std::wstring ClipboardText() {
   return text;
 }
 
-int ReportCopy() {
+void ClearClipboard() {
+  if (OpenClipboard(nullptr)) {
+    EmptyClipboard();
+    CloseClipboard();
+  }
+}
+
+// Waits until the clipboard holds the dialog's text; `press` first, when given.
+int ReportClipboard(DWORD timeout_ms, void (*press)(HWND dialog)) {
   const HWND dialog = ReportDialog();
   if (dialog == nullptr) {
     Print("dialog: none");
     return 1;
   }
   const std::wstring text = WideTextOf(GetDlgItem(dialog, quorvil::kSearchReportTextId));
-  // Something else first, so that an old copy of the same text does not count.
-  if (OpenClipboard(nullptr)) {
-    EmptyClipboard();
-    CloseClipboard();
-  }
-  PostMessageW(GetDlgItem(dialog, quorvil::kSearchReportCopyId), BM_CLICK, 0, 0);
-  const bool same = WaitFor(5000, [&] { return !text.empty() && ClipboardText() == text; });
+  if (press != nullptr) press(dialog);
+  const bool same = WaitFor(timeout_ms, [&] { return !text.empty() && ClipboardText() == text; });
   Print(std::string("clipboard: ") + (same ? "the dialog's text" : "not the dialog's text"));
   Print("clipboard characters: " + std::to_string(ClipboardText().size()));
   return same ? 0 : 1;
+}
+
+int ReportCopy() {
+  // Something else first, so that an old copy of the same text does not count.
+  ClearClipboard();
+  return ReportClipboard(5000, [](HWND dialog) {
+    PostMessageW(GetDlgItem(dialog, quorvil::kSearchReportCopyId), BM_CLICK, 0, 0);
+  });
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -1477,6 +1491,14 @@ int RunCommand(int argc, wchar_t** argv) {
   }
   if (command == L"read-report" && need(1)) return ReadReport(static_cast<DWORD>(ParseInt(argv[2])));
   if (command == L"report-copy") return ReportCopy();
+  if (command == L"clear-clipboard") {
+    ClearClipboard();
+    Print("clipboard: empty");
+    return 0;
+  }
+  if (command == L"report-clipboard" && need(1)) {
+    return ReportClipboard(static_cast<DWORD>(ParseInt(argv[2])), nullptr);
+  }
   if (command == L"choose" && need(2)) return Choose(arg(2), ParseInt(argv[3]), arg(4));
   return Usage();
 }

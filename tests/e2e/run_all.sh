@@ -2,6 +2,7 @@
 # Builds the Windows program (win64 preset) and runs every Wine end-to-end test, one fresh prefix
 # each. The last line is "N passed, N failed"; the status is non-zero when any test failed.
 #   QUORVIL_E2E_NO_BUILD=1   use the build folder as it is
+#   QUORVIL_E2E_JOBS=N       how many tests run at once (2)
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -26,22 +27,43 @@ if [ "${#tests[@]}" -eq 0 ]; then
   exit 1
 fi
 
-passed=0
-failed=0
-failed_names=()
-for test in "${tests[@]}"; do
-  name="$(basename "$test" .sh)"
-  log="$root/build/e2e-artifacts/$name.log"
+# Two at a time: each has its own prefix and display, and most of a test's time is spent waiting on
+# Wine, so the two cores keep busy. QUORVIL_E2E_JOBS=1 runs them one after the other.
+jobs="${QUORVIL_E2E_JOBS:-2}"
+declare -A pid_of=()
+run_one() {
+  local name="$1"
+  bash "$here/$name.sh" >"$root/build/e2e-artifacts/$name.log" 2>&1
+}
+report() {
+  local name="$1" status="$2"
   echo "== $name" >&2
-  if bash "$test" >"$log" 2>&1; then
+  if [ "$status" -eq 0 ]; then
     passed=$((passed + 1))
     echo "   passed" >&2
   else
     failed=$((failed + 1))
     failed_names+=("$name")
-    grep -E 'FAIL|missing|error' "$log" | head -n 20 >&2
+    grep -E 'FAIL|missing|error' "$root/build/e2e-artifacts/$name.log" | head -n 20 >&2
     echo "   FAILED (log: build/e2e-artifacts/$name.log)" >&2
   fi
+}
+
+passed=0
+failed=0
+failed_names=()
+names=()
+for test in "${tests[@]}"; do names+=("$(basename "$test" .sh)"); done
+# Started in order, at most $jobs at once; reported in order as each one's turn comes.
+for name in "${names[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  run_one "$name" &
+  pid_of[$name]=$!
+done
+for name in "${names[@]}"; do
+  status=0
+  wait "${pid_of[$name]}" || status=$?
+  report "$name" "$status"
 done
 [ "$failed" -eq 0 ] || echo "failed: ${failed_names[*]}" >&2
 echo "$passed passed, $failed failed"

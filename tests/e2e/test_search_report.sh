@@ -111,7 +111,13 @@ standin_close
 
 # --- during a search: greyed, ignored; the cancelled search's report replaces the last one
 e2e_log "--- during a search"
-quorvil_start_long_press
+# Two 24-vertex surfaces that never adjoin: a trial is short enough for the item to be read between two.
+python3 "$E2E_ROOT/standin/levels/make_levels.py" bench "$E2E_TMP/never.json" 24 6
+standin_start "$E2E_TMP/never.json" "$E2E_TMP/never.log"
+quorvil_start "$E2E_TMP/watch-never.log"
+e2e_step wait-text MoveBox "2 0" 10000
+e2e_step post-mouseup AdjoinButton left
+standin_wait_call '^sector\[2\]\.SetVertex' 300
 expect_item yes "during the search"
 e2e_step post-search-report
 e2e_step post-key main escape
@@ -124,7 +130,7 @@ expect_item no "after the search"
 e2e_step post-search-report
 e2e_step read-report 10000
 REPORT_TEXT="$(printf '%s\n' "$E2E_OUT" | sed -n '/^text:$/,$p' | tail -n +2)"
-if printf '%s\n' "$REPORT_TEXT" | grep -E '^Ended: ADJOIN CANCELLED, after [0-9]+ of 600 pairings$' >/dev/null; then
+if printf '%s\n' "$REPORT_TEXT" | grep -E '^Ended: ADJOIN CANCELLED, after [0-9]+ of 48 pairings$' >/dev/null; then
   e2e_log "ok: the report says the search was cancelled"
 else
   e2e_fail "the report does not say the search was cancelled"
