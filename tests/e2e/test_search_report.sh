@@ -6,8 +6,8 @@
 #    the other cube's low x side to move), CONVEX SECTOR unticked, tries all 8 pairings and ends
 #    "CANNOT MAKE A VALID ADJOIN". The item then opens the dialog, owned by the main window, which it
 #    disables: its text names the press, the ending, each reason with its count, and the 8 pairings;
-#    its text box is as wide as the longest line; Copy puts the same text on the clipboard; Esc and
-#    Enter close it.
+#    its text box is as wide as the longest line; Copy puts the same text on the clipboard, and so do
+#    Ctrl+A and Ctrl+C typed in the text; Esc and Enter close it.
 #  - During a long search the item is greyed and a post of it opens nothing; the report then says the
 #    search was cancelled.
 #  - At 144 dpi the dialog is half as wide again, and still as wide as its longest line (on a screen
@@ -56,6 +56,7 @@ press_and_open() {
   REPORT_TEXT="$(printf '%s\n' "$E2E_OUT" | sed -n '/^text:$/,$p' | tail -n +2)"
   local rect
   rect="$(e2e_field "$E2E_OUT" rect)"
+  REPORT_RECT="$rect"
   rect="${rect#* }"
   REPORT_WIDTH="${rect%x*}"
   e2e_expect "the dialog's owner" "main window" "$(e2e_field "$E2E_OUT" owner)"
@@ -97,6 +98,12 @@ e2e_step is-enabled
 e2e_expect "the main window while the dialog is open" no "$(e2e_field "$E2E_OUT" enabled)"
 e2e_step report-copy
 e2e_expect "Copy" "the dialog's text" "$(e2e_field "$E2E_OUT" clipboard)"
+# Typed as a user types them, after a click into the text.
+e2e_step clear-clipboard
+read -r origin _ <<<"$REPORT_RECT"
+xdotool mousemove "$((${origin%,*} + 60))" "$((${origin#*,} + 60))" click 1 key --clearmodifiers ctrl+a ctrl+c
+e2e_step report-clipboard 5000
+e2e_expect "Ctrl+A, Ctrl+C in the text" "the dialog's text" "$(e2e_field "$E2E_OUT" clipboard)"
 e2e_step post-key-window "$dialog" escape
 e2e_step wait-gone "$dialog" 5000
 e2e_step is-enabled
