@@ -138,8 +138,19 @@ void PlaceForText(const Dialog& d) {
   SetWindowPos(d.window, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// Another program, or the system's own clipboard service, may hold the clipboard open for a moment.
+bool OpenClipboardSoon(HWND owner) {
+  constexpr int kTries = 20;
+  constexpr DWORD kPauseMs = 25;
+  for (int tried = 1; !OpenClipboard(owner); ++tried) {
+    if (tried == kTries) return false;
+    Sleep(kPauseMs);
+  }
+  return true;
+}
+
 void CopyToClipboard(const Dialog& d) {
-  if (!OpenClipboard(d.window)) return;
+  if (!OpenClipboardSoon(d.window)) return;
   EmptyClipboard();
   const std::size_t bytes = (d.text.size() + 1) * sizeof(wchar_t);
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);

@@ -1255,7 +1255,8 @@ std::wstring ClipboardText() {
 }
 
 void ClearClipboard() {
-  if (OpenClipboard(nullptr)) {
+  // Wine's clipboard service may hold it open for a moment.
+  if (WaitFor(2000, [] { return OpenClipboard(nullptr) != FALSE; })) {
     EmptyClipboard();
     CloseClipboard();
   }
