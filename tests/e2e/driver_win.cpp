@@ -1,7 +1,14 @@
 // quorvil-driver: reads and presses Quorvil's windows from outside, for the Wine end-to-end tests.
-// Every command prints "key: value" lines (UTF-8) and exits 0 on success, 1 when a check fails or
-// what it waits for does not come, 2 on wrong use. A <control> of the main window is its row name in
-// the control table (window/controls.h): StayBox, AdjoinButton, ...; a name not there is wrong use.
+// Every command prints "key: value" lines (UTF-8) and exits with a status that says how it ended:
+//   0  done;
+//   1  the program's fault: a check failed, or what it looked or waited for did not come;
+//   2  wrong use: an unknown command, a missing argument, a control name the table does not have;
+//   3  the environment: the system would not do what the driver asked of it (start a program, load
+//      the hook, open a process), or the driver itself crashed.
+// Every way of ending with 1, 2 or 3 prints one line "error: <command>: <why>", saying what it looked
+// for and what it found. On its standard error the driver writes "quorvil-driver: started <command>"
+// first, so that a test can tell a driver that Wine never ran from one that failed. A <control> of the
+// main window is its row name in the control table (window/controls.def): StayBox, AdjoinButton, ...
 //
 //   run-watch <exe> <timeout-ms>        starts <exe>, records every top-level window of it that
 //                                       becomes visible until it ends; prints them and its exit code
@@ -106,6 +113,12 @@ constexpr DWORD kPollMs = 10;
 constexpr DWORD kTimedLookMs = 100;
 constexpr UINT kSendTimeoutMs = 2000;
 
+// A command's exit status (see the head of this file).
+enum Status : int { kDone = 0, kProgramFault = 1, kWrongUse = 2, kEnvironment = 3 };
+
+// The command being run, for the reason lines.
+std::string g_command;
+
 std::string Utf8(std::wstring_view text) {
   if (text.empty()) return {};
   const int size = static_cast<int>(text.size());
@@ -157,6 +170,27 @@ std::string TextOf(HWND hwnd) {
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
+// Ends a command that failed: one line saying why, and the status.
+int Fail(Status status, const std::string& why) {
+  Print("error: " + g_command + ": " + why);
+  return status;
+}
+
+// What a lookup found instead: the captions of the visible top-level windows, in z-order.
+std::string VisibleWindows() {
+  std::string list;
+  int count = 0;
+  for (HWND top = GetTopWindow(nullptr); top != nullptr; top = GetWindow(top, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(top)) continue;
+    wchar_t title[128] = {};
+    GetWindowTextW(top, title, 128);  // reads the caption without sending the window a message
+    if (title[0] == L'\0') continue;
+    if (++count <= 8) list += (list.empty() ? "" : ", ") + Quoted(Utf8(title));
+  }
+  if (count > 8) list += ", and " + std::to_string(count - 8) + " more";
+  return count == 0 ? "no visible captioned window" : "visible: " + list;
+}
+
 bool SameClass(const std::string& a, const std::string& b) {
   return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) == CSTR_EQUAL;
 }
@@ -184,8 +218,8 @@ HWND MainWindow() { return FindWindowW(nullptr, Wide(kWindow.caption).c_str()); 
 HWND RequireMain() {
   const HWND main = MainWindow();
   if (main == nullptr) {
-    Print("error: no window captioned " + Quoted(std::string(kWindow.caption)));
-    std::exit(1);
+    std::exit(Fail(kProgramFault, "looked for the main window captioned " + Quoted(std::string(kWindow.caption)) +
+                                      ", found none (" + VisibleWindows() + ")"));
   }
   return main;
 }
@@ -197,8 +231,7 @@ int ControlIdNamed(const std::wstring& name) {
   for (const ControlSpec& spec : kControls) {
     if (spec.name == wanted) return spec.id;
   }
-  Print("error: no control named " + Quoted(wanted) + " in the control table (window/controls.h)");
-  std::exit(2);
+  std::exit(Fail(kWrongUse, "no control named " + Quoted(wanted) + " in the control table (window/controls.def)"));
 }
 
 // The row name of control `id`, "(none)" for 0, the number itself for an ID the table does not have.
@@ -215,8 +248,8 @@ HWND RequireControl(const std::wstring& name) {
   const int id = ControlIdNamed(name);  // a wrong name is wrong use, with or without the window
   const HWND control = GetDlgItem(RequireMain(), id);
   if (control == nullptr) {
-    Print("error: no control " + Utf8(name) + " in the main window");
-    std::exit(1);
+    std::exit(Fail(kProgramFault, "looked for control " + Utf8(name) + " (id " + std::to_string(id) +
+                                      ") in the main window, found none"));
   }
   return control;
 }
@@ -262,7 +295,7 @@ class Checks {
  public:
   void Expect(bool ok, const std::string& what, const std::string& detail = "") {
     Print(std::string(ok ? "ok: " : "FAIL: ") + what + (detail.empty() ? "" : " (" + detail + ")"));
-    if (!ok) ++failures_;
+    if (!ok && failures_++ == 0) first_failure_ = what;
   }
   template <typename T>
   void Equal(const T& expected, const T& actual, const std::string& what, const std::string& detail = "") {
@@ -271,7 +304,8 @@ class Checks {
   }
   int Finish() const {
     Print("failures: " + std::to_string(failures_));
-    return failures_ == 0 ? 0 : 1;
+    if (failures_ == 0) return kDone;
+    return Fail(kProgramFault, std::to_string(failures_) + " check(s) failed, the first: " + first_failure_);
   }
 
  private:
@@ -285,6 +319,7 @@ class Checks {
     return "[" + out + "]";
   }
   int failures_ = 0;
+  std::string first_failure_;
 };
 
 // ----------------------------------------------------------------------------------------------
@@ -335,8 +370,7 @@ int RunWatch(const std::wstring& exe, DWORD timeout_ms) {
   PROCESS_INFORMATION process{};
   if (!CreateProcessW(path.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                       &startup, &process)) {
-    Print("error: cannot start " + Utf8(path) + ": " + std::to_string(GetLastError()));
-    return 1;
+    return Fail(kEnvironment, "cannot start " + Utf8(path) + ": error " + std::to_string(GetLastError()));
   }
   const quorvil::win::UniqueKernelHandle process_handle(process.hProcess);
   const quorvil::win::UniqueKernelHandle thread_handle(process.hThread);
@@ -367,7 +401,7 @@ int RunWatch(const std::wstring& exe, DWORD timeout_ms) {
   if (!ended) {
     Print("exit: timeout");
     TerminateProcess(process.hProcess, 255);
-    return 1;
+    return Fail(kProgramFault, "the program still ran after " + std::to_string(timeout_ms) + " ms; ended it");
   }
   DWORD code = 0;
   GetExitCodeProcess(process.hProcess, &code);
@@ -407,7 +441,8 @@ int WaitBox(const std::wstring& caption, DWORD timeout_ms) {
   const HWND box = WaitFor(timeout_ms, [&] { return FindVisible(L"#32770", caption); });
   if (box == nullptr) {
     Print("box: none");
-    return 1;
+    return Fail(kProgramFault, "waited " + std::to_string(timeout_ms) + " ms for a message box captioned " +
+                                   Quoted(Utf8(caption)) + ", found none (" + VisibleWindows() + ")");
   }
   BoxParts parts;
   EnumChildWindows(box, &CollectBoxPart, reinterpret_cast<LPARAM>(&parts));
@@ -431,7 +466,9 @@ int ClickOk(const std::wstring& caption) {
   const HWND ok = box != nullptr ? GetDlgItem(box, IDOK) : nullptr;
   if (ok == nullptr) {
     Print("clicked: none");
-    return 1;
+    return Fail(kProgramFault, std::string("looked for the OK button of a message box captioned ") +
+                                   Quoted(Utf8(caption)) + ", found " +
+                                   (box == nullptr ? "no such box (" + VisibleWindows() + ")" : "the box without one"));
   }
   const std::string text = TextOf(ok);
   PostMessageW(ok, BM_CLICK, 0, 0);
@@ -706,11 +743,31 @@ void CheckScreen(Checks& checks, HWND main, const std::vector<HWND>& children, c
   }
 }
 
+// The face the system gives for the window's font at `dpi` (made again here: a font does not cross
+// processes), and whether it is a bitmap font, as "MS Sans Serif" is.
+std::string WindowFontSeen(UINT dpi) {
+  const quorvil::win::UniqueFont font(CreateFontW(
+      -Scaled(kWindow.font_height, dpi), 0, 0, 0, kWindow.font_bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+      Wide(kWindow.font_face).c_str()));
+  const quorvil::win::UniqueWindowDc screen = quorvil::win::GetClientDc(nullptr);
+  const quorvil::win::UniqueSelection selected = quorvil::win::SelectInto(screen.get(), font.get());
+  wchar_t face[LF_FACESIZE] = {};
+  GetTextFaceW(screen.get(), LF_FACESIZE, face);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(screen.get(), &metrics);
+  const bool vector = (metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) != 0;
+  return Quoted(Utf8(face)) + (vector ? " outline" : " bitmap") + ", weight " + std::to_string(metrics.tmWeight) +
+         ", " + std::to_string(metrics.tmHeight) + " px high, " + std::to_string(metrics.tmAveCharWidth) +
+         " px average width";
+}
+
 int CheckLayout(const std::wstring& exe, bool whole_window) {
   Checks checks;
   const HWND main = RequireMain();
   const UINT dpi = DriverDpi();
   Print("dpi: " + std::to_string(dpi));
+  Print("window font: " + WindowFontSeen(dpi));
   if (whole_window) CheckWindowItself(checks, main, dpi);
 
   // The controls, one by one.
@@ -1052,15 +1109,13 @@ int ProcStats(const std::wstring& name) {
   const PROCESSENTRY32W found = FindProcess(name);
   const DWORD pid = found.th32ProcessID;
   if (pid == 0) {
-    Print("error: no process " + Quoted(Utf8(name)));
-    return 1;
+    return Fail(kProgramFault, "looked for a process or window named " + Quoted(Utf8(name)) + ", found none");
   }
   const quorvil::win::UniqueKernelHandle owned(
       OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid));
   const HANDLE process = owned.get();
   if (process == nullptr) {
-    Print("error: cannot open process " + std::to_string(pid) + ": " + std::to_string(GetLastError()));
-    return 1;
+    return Fail(kEnvironment, "cannot open process " + std::to_string(pid) + ": error " + std::to_string(GetLastError()));
   }
   PROCESS_MEMORY_COUNTERS_EX memory{};
   memory.cb = sizeof memory;
@@ -1088,7 +1143,7 @@ int ProcStats(const std::wstring& name) {
   EnumWindows(&CountWindowsOf, reinterpret_cast<LPARAM>(&count));
   Print("windows: " + std::to_string(count.windows));
   Print("threads: " + std::to_string(found.cntThreads));
-  return have_memory ? 0 : 1;
+  return have_memory ? kDone : Fail(kEnvironment, "the system gave no memory figures of process " + std::to_string(pid));
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -1101,8 +1156,9 @@ int Choose(const std::wstring& caption, int id, const std::wstring& row) {
   const HWND window = FindVisible(nullptr, caption);
   const HWND control = window != nullptr ? GetDlgItem(window, id) : nullptr;
   if (control == nullptr) {
-    Print("error: no control " + std::to_string(id) + " in a window captioned " + Quoted(Utf8(caption)));
-    return 1;
+    return Fail(kProgramFault, "looked for control " + std::to_string(id) + " of a window captioned " +
+                                   Quoted(Utf8(caption)) + ", found " +
+                                   (window == nullptr ? "no such window (" + VisibleWindows() + ")" : "the window without it"));
   }
   DWORD_PTR ignored = 0;
   WORD code = BN_CLICKED;
@@ -1111,14 +1167,13 @@ int Choose(const std::wstring& caption, int id, const std::wstring& row) {
     const LRESULT at = SendMessageTimeoutW(control, LB_SETCURSEL, static_cast<WPARAM>(ParseInt(row.c_str())),
                                            0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &ignored);
     if (at == 0 || static_cast<LRESULT>(ignored) == LB_ERR) {
-      Print("error: no row " + Utf8(row));
-      return 1;
+      return Fail(kProgramFault, "looked for row " + Utf8(row) + " of list box " + std::to_string(id) + ", found none");
     }
   }
   if (SendMessageTimeoutW(window, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control),
                           SMTO_ABORTIFHUNG, kSendTimeoutMs, &ignored) == 0) {
-    Print("error: the window did not answer");
-    return 1;
+    return Fail(kProgramFault, "the window captioned " + Quoted(Utf8(caption)) + " did not answer within " +
+                                   std::to_string(kSendTimeoutMs) + " ms");
   }
   Print("chosen: " + std::to_string(id) + (row.empty() ? "" : " row " + Utf8(row)));
   return 0;
@@ -1144,14 +1199,12 @@ int GetMenuItem(UINT command) {
                                            GetProcAddress(hook_module.get(), "MenuStateHook")))
                                      : nullptr;
   if (hook_proc == nullptr) {
-    Print("error: cannot load " + Utf8(HookPath()));
-    return 2;
+    return Fail(kEnvironment, "cannot load " + Utf8(HookPath()) + ": error " + std::to_string(GetLastError()));
   }
   const HHOOK hook =
       SetWindowsHookExW(WH_GETMESSAGE, hook_proc, hook_module.get(), GetWindowThreadProcessId(main, nullptr));
   if (hook == nullptr) {
-    Print("error: SetWindowsHookEx failed, " + Hex(GetLastError()));
-    return 2;
+    return Fail(kEnvironment, "SetWindowsHookEx failed, " + Hex(GetLastError()));
   }
   // A number of its own for each question, so an earlier answer is not taken for this one.
   const UINT_PTR number = ((reinterpret_cast<UINT_PTR>(GetPropW(main, kMenuStateProperty)) >> 24) % 255) + 1;
@@ -1162,8 +1215,8 @@ int GetMenuItem(UINT command) {
   });
   UnhookWindowsHookEx(hook);
   if (answer == 0) {
-    Print("error: no answer from inside the program");
-    return 1;
+    return Fail(kProgramFault, "asked the main window's thread about menu item " + Hex(command) +
+                                   ", no answer within 10000 ms");
   }
   const auto atom = static_cast<ATOM>((answer >> 8) & 0xFFFF);
   wchar_t text[64] = {};
@@ -1173,7 +1226,7 @@ int GetMenuItem(UINT command) {
   }
   const bool found = (answer & kMenuStateFound) != 0;
   Print(std::string("item: ") + (found ? "found" : "none"));
-  if (!found) return 1;
+  if (!found) return Fail(kProgramFault, "looked for item " + Hex(command) + " of the system menu, found none");
   Print("text: " + Utf8(text));
   Print(std::string("check: ") + ((answer & kMenuStateChecked) != 0 ? "checked" : "unchecked"));
   Print(std::string("greyed: ") + ((answer & kMenuStateGreyed) != 0 ? "yes" : "no"));
@@ -1217,7 +1270,8 @@ int ReadReport(DWORD timeout_ms) {
   const HWND dialog = WaitFor(timeout_ms, ReportDialog);
   if (dialog == nullptr) {
     Print("dialog: none");
-    return 1;
+    return Fail(kProgramFault, "waited " + std::to_string(timeout_ms) + " ms for the dialog captioned " +
+                                   Quoted(Utf8(quorvil::kSearchReportTitle)) + ", found none (" + VisibleWindows() + ")");
   }
   const HWND text_box = GetDlgItem(dialog, quorvil::kSearchReportTextId);
   const HWND owner = GetWindow(dialog, GW_OWNER);
@@ -1267,14 +1321,18 @@ int ReportClipboard(DWORD timeout_ms, void (*press)(HWND dialog)) {
   const HWND dialog = ReportDialog();
   if (dialog == nullptr) {
     Print("dialog: none");
-    return 1;
+    return Fail(kProgramFault, "looked for the dialog captioned " + Quoted(Utf8(quorvil::kSearchReportTitle)) +
+                                   ", found none (" + VisibleWindows() + ")");
   }
   const std::wstring text = WideTextOf(GetDlgItem(dialog, quorvil::kSearchReportTextId));
   if (press != nullptr) press(dialog);
   const bool same = WaitFor(timeout_ms, [&] { return !text.empty() && ClipboardText() == text; });
   Print(std::string("clipboard: ") + (same ? "the dialog's text" : "not the dialog's text"));
   Print("clipboard characters: " + std::to_string(ClipboardText().size()));
-  return same ? 0 : 1;
+  return same ? kDone
+              : Fail(kProgramFault, "waited " + std::to_string(timeout_ms) + " ms for the clipboard to hold the dialog's " +
+                                        std::to_string(text.size()) + " characters, found " +
+                                        std::to_string(ClipboardText().size()) + " others");
 }
 
 int ReportCopy() {
@@ -1313,10 +1371,11 @@ int TimeMouseUp(HWND control, UINT message, const std::wstring& caption, DWORD t
 
 int Usage() {
   Print("usage: quorvil-driver <command> [arguments]; see the top of tests/e2e/driver_win.cpp");
-  return 2;
+  return Fail(kWrongUse, "no such command, or a missing or wrong argument");
 }
 
 int RunCommand(int argc, wchar_t** argv) {
+  g_command = argc < 2 ? std::string("(none)") : Utf8(argv[1]);
   if (argc < 2) return Usage();
   const std::wstring command = argv[1];
   auto arg = [&](int i) { return i < argc ? std::wstring(argv[i]) : std::wstring(); };
@@ -1328,20 +1387,23 @@ int RunCommand(int argc, wchar_t** argv) {
   if (command == L"no-box" && need(1)) {
     const bool none = FindVisible(L"#32770", arg(2)) == nullptr;
     Print(std::string("box: ") + (none ? "none" : "found"));
-    return none ? 0 : 1;
+    return none ? kDone : Fail(kProgramFault, "looked for no message box captioned " + Quoted(Utf8(arg(2))) + ", found one");
   }
   if (command == L"wait-gone" && need(2)) {
     const bool gone = WaitFor(static_cast<DWORD>(ParseInt(argv[3])),
                               [&] { return FindVisible(L"#32770", arg(2)) == nullptr; });
     Print(std::string("box: ") + (gone ? "gone" : "still there"));
-    return gone ? 0 : 1;
+    return gone ? kDone
+                : Fail(kProgramFault, "waited " + Utf8(arg(3)) + " ms for no message box captioned " +
+                                          Quoted(Utf8(arg(2))) + ", one is still there");
   }
   if (command == L"wait-window" && need(2)) {
     const HWND window =
         WaitFor(static_cast<DWORD>(ParseInt(argv[3])), [&] { return FindVisible(nullptr, arg(2)); });
     if (window == nullptr) {
       Print("window: none");
-      return 1;
+      return Fail(kProgramFault, "waited " + Utf8(arg(3)) + " ms for a visible window captioned " + Quoted(Utf8(arg(2))) +
+                                     ", found none (" + VisibleWindows() + ")");
     }
     RECT rect{};
     GetWindowRect(window, &rect);
@@ -1359,8 +1421,11 @@ int RunCommand(int argc, wchar_t** argv) {
     const std::string wanted = Utf8(arg(3));
     const bool shown =
         WaitFor(static_cast<DWORD>(ParseInt(argv[4])), [&] { return TextOf(control) == wanted; });
-    Print("text: " + TextOf(control));
-    return shown ? 0 : 1;
+    const std::string text = TextOf(control);
+    Print("text: " + text);
+    return shown ? kDone
+                 : Fail(kProgramFault, "waited " + Utf8(arg(4)) + " ms for " + Utf8(arg(2)) + " to show " + Quoted(wanted) +
+                                           ", found " + Quoted(text));
   }
   if (command == L"get-check" && need(1)) {
     Print("check: " + CheckState(RequireControl(arg(2))));
@@ -1371,8 +1436,11 @@ int RunCommand(int argc, wchar_t** argv) {
     const std::string wanted = Utf8(arg(3));
     const bool reached =
         WaitFor(static_cast<DWORD>(ParseInt(argv[4])), [&] { return CheckState(control) == wanted; });
-    Print("check: " + CheckState(control));
-    return reached ? 0 : 1;
+    const std::string state = CheckState(control);
+    Print("check: " + state);
+    return reached ? kDone
+                   : Fail(kProgramFault, "waited " + Utf8(arg(4)) + " ms for " + Utf8(arg(2)) + " to be " + wanted +
+                                             ", found it " + state);
   }
   if (command == L"get-focus") {
     const HWND main = RequireMain();
@@ -1421,7 +1489,8 @@ int RunCommand(int argc, wchar_t** argv) {
     const HWND top = FindVisible(nullptr, arg(2));
     if (top == nullptr) {
       Print("window: none");
-      return 1;
+      return Fail(kProgramFault, "looked for a visible window captioned " + Quoted(Utf8(arg(2))) + ", found none (" +
+                                     VisibleWindows() + ")");
     }
     const HWND target = FocusedIn(top);
     PostKey(target, key);
@@ -1473,7 +1542,7 @@ int RunCommand(int argc, wchar_t** argv) {
     RECT r{};
     GetWindowRect(main, &r);
     Print(std::string("maximized: ") + (zoomed ? "yes" : "no") + " " + RectText(r));
-    return zoomed ? 0 : 1;
+    return zoomed ? kDone : Fail(kProgramFault, "waited 5000 ms for the main window to be maximised, it is not");
   }
   if (command == L"tab-walk") return TabWalk();
   if (command == L"check-hints") return CheckHints();
@@ -1535,7 +1604,24 @@ int Serve() {
 
 }  // namespace
 
+namespace {
+
+// A crash of the driver is the environment's (the test tool's) fault, not the program's: it says so
+// and ends with 3 instead of leaving a silent status.
+LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info) {
+  const DWORD code = info != nullptr && info->ExceptionRecord != nullptr ? info->ExceptionRecord->ExceptionCode : 0;
+  Fail(kEnvironment, "the driver crashed, exception " + Hex(code));
+  std::fflush(stdout);
+  ExitProcess(kEnvironment);
+}
+
+}  // namespace
+
 int wmain(int argc, wchar_t** argv) {
+  SetUnhandledExceptionFilter(&ReportCrash);
+  // The first sign that Wine ran the driver at all, on standard error, which the tests keep apart.
+  std::fprintf(stderr, "quorvil-driver: started %s\n", argc < 2 ? "(none)" : Utf8(argv[1]).c_str());
+  std::fflush(stderr);
   SetProcessDPIAware();
   if (argc == 2 && std::wstring_view(argv[1]) == L"serve") return Serve();
   return RunCommand(argc, argv);

@@ -23,7 +23,8 @@ fi
 E2E_MAIN_CAPTION="Quorvil (version $E2E_VERSION_MAJOR)"
 
 export WINEARCH=win64
-export WINEDEBUG=-all
+# QUORVIL_WINEDEBUG: Wine's debug channels for a run that hunts a fault (default: none).
+export WINEDEBUG="${QUORVIL_WINEDEBUG:--all}"
 export WINEDLLOVERRIDES='mscoree,mshtml='
 
 e2e_log() { printf '[%s] %s\n' "$E2E_NAME" "$*" >&2; }
@@ -91,6 +92,7 @@ e2e_boot() {
     [ -f "$E2E_BUILD/$f" ] || { e2e_log "missing $E2E_BUILD/$f: build the win64 preset first"; exit 2; }
   done
   mkdir -p "$E2E_ARTIFACTS"
+  rm -f "$E2E_ARTIFACTS/$E2E_NAME.wine-stderr.log"
   E2E_TMP="$(mktemp -d /tmp/quorvil-e2e.XXXXXX)"
   trap e2e_cleanup EXIT
   trap 'exit 130' INT TERM
@@ -118,18 +120,77 @@ e2e_poll() {
 
 # Runs a Windows program; what it prints goes through a file, not a pipe: Wine's own services,
 # started by the first program that needs them, inherit its output and would hold a pipe open.
+# What Wine wrote on standard error goes to wine-stderr.log of the test's folder; when the program
+# fails, that part is also kept in build/e2e-artifacts/<test>.wine-stderr.log, after a line with the
+# time, the status and the command.
 e2e_wine() {
-  local out
+  local out err
   out="$(mktemp "$E2E_TMP/out.XXXXXX")"
+  err="$(mktemp "$E2E_TMP/err.XXXXXX")"
   local status=0
-  "$E2E_WINE" "$@" >"$out" 2>>"$E2E_TMP/wine-stderr.log" </dev/null || status=$?
+  "$E2E_WINE" "$@" >"$out" 2>"$err" </dev/null || status=$?
   tr -d '\r' <"$out"
-  rm -f "$out"
+  cat "$err" >>"$E2E_TMP/wine-stderr.log"
+  [ "$status" -eq 0 ] || e2e_keep_stderr "$status" "$err" "$@"
+  rm -f "$out" "$err"
   return "$status"
 }
 
-# The driver, with Windows line ends removed from what it prints.
-e2e_driver() { e2e_wine "$E2E_BUILD/quorvil-driver.exe" "$@"; }
+# e2e_keep_stderr <status> <file> <command...>: keeps a failed Windows program's standard error.
+e2e_keep_stderr() {
+  local status="$1" err="$2"
+  shift 2
+  {
+    printf '== %s status %s: %s\n' "$(date '+%H:%M:%S.%N' | cut -c1-12)" "$status" "$*"
+    if [ -s "$err" ]; then cat "$err"; else echo "(nothing on standard error)"; fi
+  } >>"$E2E_ARTIFACTS/$E2E_NAME.wine-stderr.log"
+}
+
+# The driver, with Windows line ends removed from what it prints (with "raw" first: only the CRs
+# that end lines, so a CR inside a text stays). A driver that Wine did not run at all (no "started"
+# line on its standard error) is started again once, and the log says so; a driver that ran is never
+# started again, whatever it answered.
+e2e_driver() { e2e_driver_run strip "$@"; }
+
+e2e_driver_run() {
+  local filter="$1"
+  shift
+  local out err status tries=0
+  out="$(mktemp "$E2E_TMP/out.XXXXXX")"
+  err="$(mktemp "$E2E_TMP/err.XXXXXX")"
+  while :; do
+    status=0
+    "$E2E_WINE" "$E2E_BUILD/quorvil-driver.exe" "$@" >"$out" 2>"$err" </dev/null || status=$?
+    cat "$err" >>"$E2E_TMP/wine-stderr.log"
+    [ "$status" -eq 0 ] || e2e_keep_stderr "$status" "$err" quorvil-driver.exe "$@"
+    if [ "$status" -ne 0 ] && [ "$tries" -eq 0 ] && ! grep -q '^quorvil-driver: started' "$err"; then
+      e2e_log "quorvil-driver $1 did not start (status $status, Wine said: $(e2e_first_line "$err")): started again once"
+      tries=1
+      continue
+    fi
+    break
+  done
+  if [ "$filter" == raw ]; then sed 's/\r$//' "$out"; else tr -d '\r' <"$out"; fi
+  rm -f "$out" "$err"
+  return "$status"
+}
+
+# The first line of file $1 that is not the driver's own, or "nothing".
+e2e_first_line() {
+  local line
+  line="$(grep -v '^quorvil-driver: started' "$1" | head -n 1 | tr -d '\r')"
+  printf '%s' "${line:-nothing}"
+}
+
+# What a driver's exit status $1 says happened.
+e2e_driver_status() {
+  case "$1" in
+    1) echo "the program's fault" ;;
+    2) echo "wrong use" ;;
+    3) echo "the environment" ;;
+    *) echo "not the driver's own status: Wine's" ;;
+  esac
+}
 
 # A Unix path as Wine's drive Z: names it.
 e2e_winpath() { printf 'Z:%s' "${1//\//\\}"; }
@@ -150,7 +211,12 @@ e2e_step() {
   E2E_OUT="$(e2e_driver "$@")" || status=$?
   printf '%s\n' "$E2E_OUT" | sed 's/^/    | /' >&2
   if [ "$status" -ne 0 ] && [ "$may_fail" -eq 0 ]; then
-    e2e_fail "driver $1 exited with $status"
+    local why
+    why="$(printf '%s\n' "$E2E_OUT" | sed -n 's/^error: //p' | head -n 1)"
+    if [ -z "$why" ] && [ -z "$E2E_OUT" ]; then
+      why="it printed nothing (Wine's standard error: build/e2e-artifacts/$E2E_NAME.wine-stderr.log)"
+    fi
+    e2e_fail "driver $1 exited with $status ($(e2e_driver_status "$status")): ${why:-no reason printed}"
   fi
   return 0
 }

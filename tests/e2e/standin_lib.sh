@@ -121,10 +121,4 @@ quorvil_start_long_press() {
 }
 
 # The driver with only the line ends' CRs taken off, so a CR inside a text stays.
-e2e_driver_raw() {
-  local out="$E2E_TMP/driver-raw.out"
-  local status=0
-  "$E2E_WINE" "$E2E_BUILD/quorvil-driver.exe" "$@" >"$out" 2>>"$E2E_TMP/wine-stderr.log" </dev/null || status=$?
-  sed 's/\r$//' "$out"
-  return "$status"
-}
+e2e_driver_raw() { e2e_driver_run raw "$@"; }

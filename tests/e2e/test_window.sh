@@ -40,7 +40,7 @@ address="$(printf '%s\n' "$E2E_OUT" | sed -n 's/^hint TolvaLinkPic: "\(.*\)"$/\1
 status=0
 e2e_driver get-text StayBoxes >"$E2E_TMP/wrong-name.out" || status=$?
 e2e_expect "driver status for a control the table does not have" 2 "$status"
-e2e_expect "driver message for it" 'error: no control named "StayBoxes" in the control table (window/controls.h)' \
+e2e_expect "driver message for it" 'error: get-text: no control named "StayBoxes" in the control table (window/controls.def)' \
   "$(cat "$E2E_TMP/wrong-name.out")"
 
 # SWAP exchanges the two letters (and the two boxes): a click, Enter and Space on it each run it.
