@@ -30,6 +30,7 @@ target_include_directories(quorvil_res INTERFACE res ${QUORVIL_RES_OUT})
 target_sources(quorvil_window PRIVATE
   src/window/platform_win.cpp
   src/window/dpi_win.cpp
+  src/window/font_win.cpp
   src/window/logo_win.cpp
   src/window/panel_win.cpp
   src/window/system_menu_win.cpp

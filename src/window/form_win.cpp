@@ -13,6 +13,8 @@
 #include "win/window_instance.h"
 #include "window/child_window_win.h"
 #include "window/dpi_win.h"
+#include "window/font_face.h"
+#include "window/font_win.h"
 #include "window/logo_win.h"
 #include "window/panel_win.h"
 
@@ -304,12 +306,14 @@ void FormWindow::CreateTooltips() {
 
 void FormWindow::MakeFonts() {
   auto make = [this](BYTE charset) {
-    return CreateFontW(-Scale(kWindow.font_height), 0, 0, 0, kWindow.font_bold ? FW_BOLD : FW_NORMAL, FALSE,
-                       FALSE, FALSE, charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_SWISS, Wide(kWindow.font_face).c_str());
+    return MakeFont({.face = kWindow.font_face,
+                     .look_alikes = kSansLookAlikes,
+                     .height = Scale(kWindow.font_height),
+                     .bold = kWindow.font_bold,
+                     .charset = charset});
   };
-  font_.Reset(make(DEFAULT_CHARSET));
-  font_ansi_.Reset(make(ANSI_CHARSET));
+  font_ = make(DEFAULT_CHARSET);
+  font_ansi_ = make(ANSI_CHARSET);
 }
 
 void FormWindow::Layout() {

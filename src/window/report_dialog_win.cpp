@@ -10,6 +10,7 @@
 #include "host/dispatch_win.h"
 #include "win/unique_handle.h"
 #include "window/dpi_win.h"
+#include "window/font_face.h"
 
 namespace quorvil {
 
@@ -23,7 +24,6 @@ constexpr UINT_PTR kTextSubclassId = 1;
 constexpr int kMargin = 8;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
-constexpr int kTextFontHeight = 13;  // pixels: Courier New at 10 point
 constexpr int kUiFontHeight = 11;    // pixels: 8 point, as the system's dialogs
 constexpr int kMostLinesShown = 32;  // a longer report scrolls
 constexpr int kFewestLinesShown = 8;
@@ -53,12 +53,9 @@ std::wstring WindowsLineEnds(std::string_view text) {
 }
 
 void MakeFonts(Dialog& d) {
-  d.text_font.Reset(CreateFontW(-d.Scale(kTextFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                FIXED_PITCH | FF_MODERN, L"Courier New"));
-  d.ui_font.Reset(CreateFontW(-d.Scale(kUiFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                              DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                              DEFAULT_PITCH | FF_SWISS, L"MS Shell Dlg 2"));
+  d.text_font = MakeFont(ReportTextFont(d.dpi));
+  d.ui_font =
+      MakeFont({.face = "MS Shell Dlg 2", .look_alikes = kSansLookAlikes, .height = d.Scale(kUiFontHeight)});
   SendMessageW(d.text_box, WM_SETFONT, reinterpret_cast<WPARAM>(d.text_font.get()), TRUE);
   SendMessageW(d.copy, WM_SETFONT, reinterpret_cast<WPARAM>(d.ui_font.get()), TRUE);
   SendMessageW(d.close, WM_SETFONT, reinterpret_cast<WPARAM>(d.ui_font.get()), TRUE);
@@ -276,6 +273,14 @@ void ShowSearchReportDialog(HWND owner, std::string_view text) {
   alignas(DWORD) const EmptyTemplate form;
   const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE));
   DialogBoxIndirectParamW(instance, &form.header, owner, &DialogProc, reinterpret_cast<LPARAM>(&dialog));
+}
+
+FontRequest ReportTextFont(UINT dpi) {
+  constexpr int kHeight = 13;  // pixels at 96 dpi: 10 point
+  return {.face = "Courier New",
+          .look_alikes = kMonoLookAlikes,
+          .height = dpi::Scale(kHeight, dpi),
+          .pitch_and_family = FIXED_PITCH | FF_MODERN};
 }
 
 }  // namespace quorvil

@@ -8,6 +8,8 @@
 
 #include <string_view>
 
+#include "window/font_win.h"
+
 namespace quorvil {
 
 constexpr wchar_t kSearchReportTitle[] = L"Quorvil search report";
@@ -15,6 +17,9 @@ constexpr wchar_t kSearchReportTitle[] = L"Quorvil search report";
 constexpr int kSearchReportTextId = 100;
 constexpr int kSearchReportCopyId = 101;
 constexpr int kSearchReportCloseId = IDOK;
+
+// The report's text font at `dpi`: "Courier New" at 10 point, or a fixed-pitch look-alike.
+FontRequest ReportTextFont(UINT dpi);
 
 // Shows `text` (UTF-8, lines ending in '\n') modally, owned by `owner`, until the user closes it.
 void ShowSearchReportDialog(HWND owner, std::string_view text);

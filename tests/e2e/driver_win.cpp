@@ -89,6 +89,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,6 +99,8 @@
 #include "resource_ids.h"
 #include "win/unique_handle.h"
 #include "window/controls.h"
+#include "window/font_face.h"
+#include "window/font_win.h"
 #include "window/report_dialog_win.h"
 #include "window/system_menu_items.h"
 
@@ -111,7 +114,8 @@ using quorvil::kWindow;
 constexpr DWORD kPollMs = 10;
 // time-mouseup's, while a timed press runs.
 constexpr DWORD kTimedLookMs = 100;
-constexpr UINT kSendTimeoutMs = 2000;
+// How long a message sent to another program's window may wait for its answer.
+constexpr UINT kSendTimeoutMs = 10000;
 
 // A command's exit status (see the head of this file).
 enum Status : int { kDone = 0, kProgramFault = 1, kWrongUse = 2, kEnvironment = 3 };
@@ -155,18 +159,23 @@ std::string ClassOf(HWND hwnd) {
   return Utf8(name);
 }
 
-// Text through WM_GETTEXT, which crosses process boundaries; a hung window gives "".
-std::string TextOf(HWND hwnd) {
+// Text through WM_GETTEXT, which crosses process boundaries; none when the window did not answer
+// within kSendTimeoutMs (a busy machine can hold a program's answer back for a second or two).
+std::optional<std::string> AnsweredTextOf(HWND hwnd) {
   DWORD_PTR length = 0;
-  if (SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &length) == 0)
-    return {};
+  if (SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kSendTimeoutMs, &length) == 0)
+    return std::nullopt;
   std::wstring text(length + 1, L'\0');
   DWORD_PTR copied = 0;
-  SendMessageTimeoutW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
-                      kSendTimeoutMs, &copied);
+  if (SendMessageTimeoutW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_NORMAL,
+                          kSendTimeoutMs, &copied) == 0)
+    return std::nullopt;
   text.resize(copied);
   return Utf8(text);
 }
+
+// The same, "" when the window did not answer.
+std::string TextOf(HWND hwnd) { return AnsweredTextOf(hwnd).value_or(std::string()); }
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -218,8 +227,9 @@ HWND MainWindow() { return FindWindowW(nullptr, Wide(kWindow.caption).c_str()); 
 HWND RequireMain() {
   const HWND main = MainWindow();
   if (main == nullptr) {
-    std::exit(Fail(kProgramFault, "looked for the main window captioned " + Quoted(std::string(kWindow.caption)) +
-                                      ", found none (" + VisibleWindows() + ")"));
+    std::exit(Fail(kProgramFault, "looked for the main window captioned " +
+                                      Quoted(std::string(kWindow.caption)) + ", found none (" +
+                                      VisibleWindows() + ")"));
   }
   return main;
 }
@@ -231,7 +241,8 @@ int ControlIdNamed(const std::wstring& name) {
   for (const ControlSpec& spec : kControls) {
     if (spec.name == wanted) return spec.id;
   }
-  std::exit(Fail(kWrongUse, "no control named " + Quoted(wanted) + " in the control table (window/controls.def)"));
+  std::exit(
+      Fail(kWrongUse, "no control named " + Quoted(wanted) + " in the control table (window/controls.def)"));
 }
 
 // The row name of control `id`, "(none)" for 0, the number itself for an ID the table does not have.
@@ -427,7 +438,7 @@ BOOL CALLBACK CollectBoxPart(HWND child, LPARAM data) {
   } else if (SameClass(window_class, "Static")) {
     if ((style & SS_TYPEMASK) == SS_ICON) {
       DWORD_PTR icon = 0;
-      SendMessageTimeoutW(child, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &icon);
+      SendMessageTimeoutW(child, STM_GETICON, 0, 0, SMTO_NORMAL, kSendTimeoutMs, &icon);
       if (IsWindowVisible(child) && icon != 0) parts.icon = true;
     } else {
       const std::string text = TextOf(child);
@@ -466,9 +477,10 @@ int ClickOk(const std::wstring& caption) {
   const HWND ok = box != nullptr ? GetDlgItem(box, IDOK) : nullptr;
   if (ok == nullptr) {
     Print("clicked: none");
-    return Fail(kProgramFault, std::string("looked for the OK button of a message box captioned ") +
-                                   Quoted(Utf8(caption)) + ", found " +
-                                   (box == nullptr ? "no such box (" + VisibleWindows() + ")" : "the box without one"));
+    return Fail(kProgramFault,
+                std::string("looked for the OK button of a message box captioned ") + Quoted(Utf8(caption)) +
+                    ", found " +
+                    (box == nullptr ? "no such box (" + VisibleWindows() + ")" : "the box without one"));
   }
   const std::string text = TextOf(ok);
   PostMessageW(ok, BM_CLICK, 0, 0);
@@ -743,13 +755,13 @@ void CheckScreen(Checks& checks, HWND main, const std::vector<HWND>& children, c
   }
 }
 
-// The face the system gives for the window's font at `dpi` (made again here: a font does not cross
-// processes), and whether it is a bitmap font, as "MS Sans Serif" is.
+// The window's font at `dpi` as the program makes it (a font does not cross processes): whether the
+// system has the face the window asks for, the face drawn in, and whether it is a bitmap font.
 std::string WindowFontSeen(UINT dpi) {
-  const quorvil::win::UniqueFont font(CreateFontW(
-      -Scaled(kWindow.font_height, dpi), 0, 0, 0, kWindow.font_bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
-      Wide(kWindow.font_face).c_str()));
+  const quorvil::win::UniqueFont font = quorvil::MakeFont({.face = kWindow.font_face,
+                                                           .look_alikes = quorvil::kSansLookAlikes,
+                                                           .height = Scaled(kWindow.font_height, dpi),
+                                                           .bold = kWindow.font_bold});
   const quorvil::win::UniqueWindowDc screen = quorvil::win::GetClientDc(nullptr);
   const quorvil::win::UniqueSelection selected = quorvil::win::SelectInto(screen.get(), font.get());
   wchar_t face[LF_FACESIZE] = {};
@@ -757,9 +769,11 @@ std::string WindowFontSeen(UINT dpi) {
   TEXTMETRICW metrics{};
   GetTextMetricsW(screen.get(), &metrics);
   const bool vector = (metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) != 0;
-  return Quoted(Utf8(face)) + (vector ? " outline" : " bitmap") + ", weight " + std::to_string(metrics.tmWeight) +
-         ", " + std::to_string(metrics.tmHeight) + " px high, " + std::to_string(metrics.tmAveCharWidth) +
-         " px average width";
+  return Quoted(std::string(kWindow.font_face)) +
+         (quorvil::FaceInstalled(kWindow.font_face) ? " there" : " missing") + ", drawn in " +
+         Quoted(Utf8(face)) + (vector ? " outline" : " bitmap") + ", weight " +
+         std::to_string(metrics.tmWeight) + ", " + std::to_string(metrics.tmHeight) + " px high, " +
+         std::to_string(metrics.tmAveCharWidth) + " px average width";
 }
 
 int CheckLayout(const std::wstring& exe, bool whole_window) {
@@ -1115,7 +1129,8 @@ int ProcStats(const std::wstring& name) {
       OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid));
   const HANDLE process = owned.get();
   if (process == nullptr) {
-    return Fail(kEnvironment, "cannot open process " + std::to_string(pid) + ": error " + std::to_string(GetLastError()));
+    return Fail(kEnvironment,
+                "cannot open process " + std::to_string(pid) + ": error " + std::to_string(GetLastError()));
   }
   PROCESS_MEMORY_COUNTERS_EX memory{};
   memory.cb = sizeof memory;
@@ -1143,7 +1158,9 @@ int ProcStats(const std::wstring& name) {
   EnumWindows(&CountWindowsOf, reinterpret_cast<LPARAM>(&count));
   Print("windows: " + std::to_string(count.windows));
   Print("threads: " + std::to_string(found.cntThreads));
-  return have_memory ? kDone : Fail(kEnvironment, "the system gave no memory figures of process " + std::to_string(pid));
+  return have_memory
+             ? kDone
+             : Fail(kEnvironment, "the system gave no memory figures of process " + std::to_string(pid));
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -1158,20 +1175,22 @@ int Choose(const std::wstring& caption, int id, const std::wstring& row) {
   if (control == nullptr) {
     return Fail(kProgramFault, "looked for control " + std::to_string(id) + " of a window captioned " +
                                    Quoted(Utf8(caption)) + ", found " +
-                                   (window == nullptr ? "no such window (" + VisibleWindows() + ")" : "the window without it"));
+                                   (window == nullptr ? "no such window (" + VisibleWindows() + ")"
+                                                      : "the window without it"));
   }
   DWORD_PTR ignored = 0;
   WORD code = BN_CLICKED;
   if (!row.empty()) {
     code = LBN_SELCHANGE;
     const LRESULT at = SendMessageTimeoutW(control, LB_SETCURSEL, static_cast<WPARAM>(ParseInt(row.c_str())),
-                                           0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &ignored);
+                                           0, SMTO_NORMAL, kSendTimeoutMs, &ignored);
     if (at == 0 || static_cast<LRESULT>(ignored) == LB_ERR) {
-      return Fail(kProgramFault, "looked for row " + Utf8(row) + " of list box " + std::to_string(id) + ", found none");
+      return Fail(kProgramFault,
+                  "looked for row " + Utf8(row) + " of list box " + std::to_string(id) + ", found none");
     }
   }
   if (SendMessageTimeoutW(window, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control),
-                          SMTO_ABORTIFHUNG, kSendTimeoutMs, &ignored) == 0) {
+                          SMTO_NORMAL, kSendTimeoutMs, &ignored) == 0) {
     return Fail(kProgramFault, "the window captioned " + Quoted(Utf8(caption)) + " did not answer within " +
                                    std::to_string(kSendTimeoutMs) + " ms");
   }
@@ -1199,7 +1218,8 @@ int GetMenuItem(UINT command) {
                                            GetProcAddress(hook_module.get(), "MenuStateHook")))
                                      : nullptr;
   if (hook_proc == nullptr) {
-    return Fail(kEnvironment, "cannot load " + Utf8(HookPath()) + ": error " + std::to_string(GetLastError()));
+    return Fail(kEnvironment,
+                "cannot load " + Utf8(HookPath()) + ": error " + std::to_string(GetLastError()));
   }
   const HHOOK hook =
       SetWindowsHookExW(WH_GETMESSAGE, hook_proc, hook_module.get(), GetWindowThreadProcessId(main, nullptr));
@@ -1226,7 +1246,8 @@ int GetMenuItem(UINT command) {
   }
   const bool found = (answer & kMenuStateFound) != 0;
   Print(std::string("item: ") + (found ? "found" : "none"));
-  if (!found) return Fail(kProgramFault, "looked for item " + Hex(command) + " of the system menu, found none");
+  if (!found)
+    return Fail(kProgramFault, "looked for item " + Hex(command) + " of the system menu, found none");
   Print("text: " + Utf8(text));
   Print(std::string("check: ") + ((answer & kMenuStateChecked) != 0 ? "checked" : "unchecked"));
   Print(std::string("greyed: ") + ((answer & kMenuStateGreyed) != 0 ? "yes" : "no"));
@@ -1245,11 +1266,10 @@ std::wstring WideTextOf(HWND hwnd) { return Wide(TextOf(hwnd)); }
 // The width the longest line of `text` needs in the report's font at `dpi` (the dialog's own font,
 // made again here: a font does not cross processes).
 int LongestLineWidth(const std::wstring& text, UINT dpi) {
-  const HFONT font = CreateFontW(-MulDiv(13, static_cast<int>(dpi), 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
-                                 FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                 DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Courier New");
-  const HDC dc = GetDC(nullptr);
-  const HGDIOBJ old = SelectObject(dc, font);
+  const quorvil::win::UniqueFont font = quorvil::MakeFont(quorvil::ReportTextFont(dpi));
+  const quorvil::win::UniqueWindowDc screen = quorvil::win::GetClientDc(nullptr);
+  const HDC dc = screen.get();
+  const quorvil::win::UniqueSelection selected = quorvil::win::SelectInto(dc, font.get());
   int widest = 0;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -1260,9 +1280,6 @@ int LongestLineWidth(const std::wstring& text, UINT dpi) {
     widest = std::max(widest, static_cast<int>(extent.cx));
     start = end + 2;
   }
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
-  DeleteObject(font);
   return widest;
 }
 
@@ -1271,7 +1288,8 @@ int ReadReport(DWORD timeout_ms) {
   if (dialog == nullptr) {
     Print("dialog: none");
     return Fail(kProgramFault, "waited " + std::to_string(timeout_ms) + " ms for the dialog captioned " +
-                                   Quoted(Utf8(quorvil::kSearchReportTitle)) + ", found none (" + VisibleWindows() + ")");
+                                   Quoted(Utf8(quorvil::kSearchReportTitle)) + ", found none (" +
+                                   VisibleWindows() + ")");
   }
   const HWND text_box = GetDlgItem(dialog, quorvil::kSearchReportTextId);
   const HWND owner = GetWindow(dialog, GW_OWNER);
@@ -1321,8 +1339,9 @@ int ReportClipboard(DWORD timeout_ms, void (*press)(HWND dialog)) {
   const HWND dialog = ReportDialog();
   if (dialog == nullptr) {
     Print("dialog: none");
-    return Fail(kProgramFault, "looked for the dialog captioned " + Quoted(Utf8(quorvil::kSearchReportTitle)) +
-                                   ", found none (" + VisibleWindows() + ")");
+    return Fail(kProgramFault, "looked for the dialog captioned " +
+                                   Quoted(Utf8(quorvil::kSearchReportTitle)) + ", found none (" +
+                                   VisibleWindows() + ")");
   }
   const std::wstring text = WideTextOf(GetDlgItem(dialog, quorvil::kSearchReportTextId));
   if (press != nullptr) press(dialog);
@@ -1330,7 +1349,8 @@ int ReportClipboard(DWORD timeout_ms, void (*press)(HWND dialog)) {
   Print(std::string("clipboard: ") + (same ? "the dialog's text" : "not the dialog's text"));
   Print("clipboard characters: " + std::to_string(ClipboardText().size()));
   return same ? kDone
-              : Fail(kProgramFault, "waited " + std::to_string(timeout_ms) + " ms for the clipboard to hold the dialog's " +
+              : Fail(kProgramFault, "waited " + std::to_string(timeout_ms) +
+                                        " ms for the clipboard to hold the dialog's " +
                                         std::to_string(text.size()) + " characters, found " +
                                         std::to_string(ClipboardText().size()) + " others");
 }
@@ -1387,7 +1407,9 @@ int RunCommand(int argc, wchar_t** argv) {
   if (command == L"no-box" && need(1)) {
     const bool none = FindVisible(L"#32770", arg(2)) == nullptr;
     Print(std::string("box: ") + (none ? "none" : "found"));
-    return none ? kDone : Fail(kProgramFault, "looked for no message box captioned " + Quoted(Utf8(arg(2))) + ", found one");
+    return none ? kDone
+                : Fail(kProgramFault,
+                       "looked for no message box captioned " + Quoted(Utf8(arg(2))) + ", found one");
   }
   if (command == L"wait-gone" && need(2)) {
     const bool gone = WaitFor(static_cast<DWORD>(ParseInt(argv[3])),
@@ -1402,8 +1424,8 @@ int RunCommand(int argc, wchar_t** argv) {
         WaitFor(static_cast<DWORD>(ParseInt(argv[3])), [&] { return FindVisible(nullptr, arg(2)); });
     if (window == nullptr) {
       Print("window: none");
-      return Fail(kProgramFault, "waited " + Utf8(arg(3)) + " ms for a visible window captioned " + Quoted(Utf8(arg(2))) +
-                                     ", found none (" + VisibleWindows() + ")");
+      return Fail(kProgramFault, "waited " + Utf8(arg(3)) + " ms for a visible window captioned " +
+                                     Quoted(Utf8(arg(2))) + ", found none (" + VisibleWindows() + ")");
     }
     RECT rect{};
     GetWindowRect(window, &rect);
@@ -1413,8 +1435,13 @@ int RunCommand(int argc, wchar_t** argv) {
     return 0;
   }
   if (command == L"get-text" && need(1)) {
-    Print("text: " + TextOf(RequireControl(arg(2))));
-    return 0;
+    const std::optional<std::string> text = AnsweredTextOf(RequireControl(arg(2)));
+    if (!text) {
+      return Fail(kProgramFault, "asked " + Utf8(arg(2)) + " for its text, no answer within " +
+                                     std::to_string(kSendTimeoutMs) + " ms");
+    }
+    Print("text: " + *text);
+    return kDone;
   }
   if (command == L"wait-text" && need(3)) {
     const HWND control = RequireControl(arg(2));
@@ -1424,8 +1451,8 @@ int RunCommand(int argc, wchar_t** argv) {
     const std::string text = TextOf(control);
     Print("text: " + text);
     return shown ? kDone
-                 : Fail(kProgramFault, "waited " + Utf8(arg(4)) + " ms for " + Utf8(arg(2)) + " to show " + Quoted(wanted) +
-                                           ", found " + Quoted(text));
+                 : Fail(kProgramFault, "waited " + Utf8(arg(4)) + " ms for " + Utf8(arg(2)) + " to show " +
+                                           Quoted(wanted) + ", found " + Quoted(text));
   }
   if (command == L"get-check" && need(1)) {
     Print("check: " + CheckState(RequireControl(arg(2))));
@@ -1439,8 +1466,8 @@ int RunCommand(int argc, wchar_t** argv) {
     const std::string state = CheckState(control);
     Print("check: " + state);
     return reached ? kDone
-                   : Fail(kProgramFault, "waited " + Utf8(arg(4)) + " ms for " + Utf8(arg(2)) + " to be " + wanted +
-                                             ", found it " + state);
+                   : Fail(kProgramFault, "waited " + Utf8(arg(4)) + " ms for " + Utf8(arg(2)) + " to be " +
+                                             wanted + ", found it " + state);
   }
   if (command == L"get-focus") {
     const HWND main = RequireMain();
@@ -1489,8 +1516,8 @@ int RunCommand(int argc, wchar_t** argv) {
     const HWND top = FindVisible(nullptr, arg(2));
     if (top == nullptr) {
       Print("window: none");
-      return Fail(kProgramFault, "looked for a visible window captioned " + Quoted(Utf8(arg(2))) + ", found none (" +
-                                     VisibleWindows() + ")");
+      return Fail(kProgramFault, "looked for a visible window captioned " + Quoted(Utf8(arg(2))) +
+                                     ", found none (" + VisibleWindows() + ")");
     }
     const HWND target = FocusedIn(top);
     PostKey(target, key);
@@ -1542,7 +1569,8 @@ int RunCommand(int argc, wchar_t** argv) {
     RECT r{};
     GetWindowRect(main, &r);
     Print(std::string("maximized: ") + (zoomed ? "yes" : "no") + " " + RectText(r));
-    return zoomed ? kDone : Fail(kProgramFault, "waited 5000 ms for the main window to be maximised, it is not");
+    return zoomed ? kDone
+                  : Fail(kProgramFault, "waited 5000 ms for the main window to be maximised, it is not");
   }
   if (command == L"tab-walk") return TabWalk();
   if (command == L"check-hints") return CheckHints();
@@ -1609,7 +1637,8 @@ namespace {
 // A crash of the driver is the environment's (the test tool's) fault, not the program's: it says so
 // and ends with 3 instead of leaving a silent status.
 LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info) {
-  const DWORD code = info != nullptr && info->ExceptionRecord != nullptr ? info->ExceptionRecord->ExceptionCode : 0;
+  const DWORD code =
+      info != nullptr && info->ExceptionRecord != nullptr ? info->ExceptionRecord->ExceptionCode : 0;
   Fail(kEnvironment, "the driver crashed, exception " + Hex(code));
   std::fflush(stdout);
   ExitProcess(kEnvironment);
