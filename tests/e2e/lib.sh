@@ -163,11 +163,18 @@ e2e_driver_run() {
     "$E2E_WINE" "$E2E_BUILD/quorvil-driver.exe" "$@" >"$out" 2>"$err" </dev/null || status=$?
     cat "$err" >>"$E2E_TMP/wine-stderr.log"
     [ "$status" -eq 0 ] || e2e_keep_stderr "$status" "$err" quorvil-driver.exe "$@"
-    if [ "$status" -ne 0 ] && [ "$tries" -eq 0 ] && ! grep -q '^quorvil-driver: started' "$err"; then
-      e2e_log "quorvil-driver $1 did not start (status $status, Wine said: $(e2e_first_line "$err")): started again once"
+    if [ "$status" -eq 0 ] || grep -q '^quorvil-driver: started' "$err"; then break; fi
+    local said
+    said="$(e2e_first_line "$err")"
+    [ "$said" != nothing ] || said="$(e2e_first_line "$out")"
+    if [ "$tries" -eq 0 ]; then
+      e2e_log "quorvil-driver $1 did not start (status $status, Wine said: $said): started again once"
       tries=1
       continue
     fi
+    # Twice not started: the environment's fault, said as the driver says its own.
+    printf 'error: %s: quorvil-driver did not start, twice (status %s, Wine said: %s)\n' "$1" "$status" "$said" >"$out"
+    status=3
     break
   done
   if [ "$filter" == raw ]; then sed 's/\r$//' "$out"; else tr -d '\r' <"$out"; fi
