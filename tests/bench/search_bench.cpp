@@ -146,20 +146,23 @@ void BM_RecordFailingSearch(benchmark::State& state) {
   const SavedVertices saved(no_editor, objects);
   SearchRecorder recorder(saved);
   const TSurfaceSelection selection{0, 1, 1, 0};
+  TrialOutcome trial;
   for (auto _ : state) {
     recorder.PressBegins(selection, true, true, true);
     recorder.SearchChosen(false);
     recorder.Counted(n, n);
     for (std::int64_t t = 0; t < 2 * static_cast<std::int64_t>(n); ++t) {
       const Pairing pairing = DefaultPairing(n, t);
-      recorder.TrialBegins(pairing);
+      trial.Begin(pairing, n);
       for (std::int32_t i = 0; i < n; ++i) {
         const TSavedVertex at{1.0 + i, 0.5 * i, -2.0};
-        recorder.CornerMoved(i, PairedMovePosition(n, pairing, i), at);
+        const std::int32_t j = PairedMovePosition(n, pairing, i);
+        trial.CornerMoved(i, j, saved.SavedMoveVertices()[static_cast<std::size_t>(j)], at, i, j);
       }
-      recorder.NoAdjoin();
+      trial.Adjoined(Refusal::kNoAdjoin);
+      recorder.TrialEnded(trial);
     }
-    recorder.Ended(SearchEnding::kNoPairing, {});
+    recorder.Ended(SearchEnding::kNoPairing);
     benchmark::DoNotOptimize(recorder.Take());
   }
   state.counters["ns_per_corner"] =

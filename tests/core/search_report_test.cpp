@@ -364,7 +364,8 @@ TEST_P(SearchReportTest, SaysHowThePressEndedAndWhatEachPairingCameTo) {
   EXPECT_EQ(EndedLine(text), c.ended);
   if (c.ending == SearchEnding::kPreCheck) {
     ASSERT_EQ(platform_.Boxes().size(), 1u);
-    EXPECT_EQ("message: " + report.message, platform_.Boxes()[0]);
+    ASSERT_TRUE(report.pre_check.has_value());
+    EXPECT_EQ("message: " + std::string(PressMessageText(*report.pre_check)), platform_.Boxes()[0]);
   }
   EXPECT_THAT(Section(text, "Reasons"), ElementsAreArray(c.reasons));
 
@@ -442,7 +443,7 @@ TEST_F(SearchReportPressTest, TheDoneToggleHandsOutNothingAndEachOtherPressItsOw
   Press();
   ASSERT_EQ(search_.reports.size(), 2u);
   EXPECT_EQ(search_.reports[1].ending, SearchEnding::kPreCheck);
-  EXPECT_EQ(search_.reports[1].message, "STAY SURFACE IS ALREADY ADJOINED");
+  EXPECT_EQ(search_.reports[1].pre_check, PressMessage::kStaySurfaceAdjoined);
   EXPECT_TRUE(search_.reports[1].trials.empty());
   EXPECT_TRUE(search_.reports[1].joined_corners.empty());
   EXPECT_EQ(search_.reports[1].pairings, 0);
@@ -456,18 +457,24 @@ TEST(SearchRecorderTest, ACornerThatIsNotANumberIsTheFarthestWhateverComesAfterI
   recorder.PressBegins({0, 1, 1, 0}, false, false, false);
   recorder.SearchChosen(false);
   recorder.Counted(3, 3);
-  recorder.TrialBegins({false, 0});
-  recorder.CornerMoved(0, 0, {3, 4, 0});
-  recorder.CornerMoved(1, 1, {std::nan(""), 0, 0});
-  recorder.CornerMoved(2, 2, {0, 0, 12});
-  recorder.AdjoinMade();
-  recorder.Ended(SearchEnding::kDone, {});
+  TrialOutcome trial;
+  trial.Begin({false, 0}, 3);
+  const TSavedVertex origin;
+  trial.CornerMoved(0, 0, origin, {3, 4, 0}, 10, 20);
+  trial.CornerMoved(1, 1, origin, {std::nan(""), 0, 0}, 11, 21);
+  trial.CornerMoved(2, 2, origin, {0, 0, 12}, 12, 22);
+  trial.Adjoined(Refusal::kJoined);
+  recorder.TrialEnded(trial);
+  recorder.Ended(SearchEnding::kDone);
   const SearchReport report = recorder.Take();
   ASSERT_EQ(report.trials.size(), 1u);
   EXPECT_TRUE(std::isnan(report.trials[0].farthest));
+  EXPECT_EQ(report.trials[0].corners_moved, 3);
   ASSERT_EQ(report.joined_corners.size(), 3u);
   EXPECT_EQ(report.joined_corners[0].distance, 5.0);
   EXPECT_EQ(report.joined_corners[2].distance, 12.0);
+  EXPECT_EQ(report.joined_corners[2].stay_vertex, 12);
+  EXPECT_EQ(report.joined_corners[2].move_vertex, 22);
   EXPECT_FALSE(recorder.open());
 }
 
