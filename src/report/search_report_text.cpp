@@ -303,21 +303,23 @@ void AppendNearest(std::string& text, const SearchReport& report) {
 // says so; a surface that was not flat (or convex) before the press refuses them all.
 void AppendOneSurfaceRefusedAll(std::string& text, const SearchReport& report) {
   std::int32_t surface = -1;
-  std::vector<const char*> was_not;  // in the order of the checks, each once
+  std::vector<Refusal> refused_as;  // each check it refused as, once
   for (const TrialRecord& trial : report.trials) {
     if (trial.first == Refusal::kNone) continue;  // an error ended it before anything refused it
     if (!IsSurfaceRefusal(trial.first) || (surface >= 0 && trial.surface != surface)) return;
     surface = trial.surface;
-    const char* adjective = ReasonWordsOf(trial.first).was_not;
-    if (std::find(was_not.begin(), was_not.end(), adjective) == was_not.end()) was_not.push_back(adjective);
+    if (std::find(refused_as.begin(), refused_as.end(), trial.first) == refused_as.end()) {
+      refused_as.push_back(trial.first);
+    }
   }
   if (surface < 0) return;
+  std::sort(refused_as.begin(), refused_as.end());  // in the order of the checks
   text += "\nSurface ";
   AppendNumber(text, surface);
   text += " of the move sector refused every pairing: look at it first; it may not have been ";
-  for (std::size_t w = 0; w < was_not.size(); ++w) {
-    if (w > 0) text += " or ";
-    text += was_not[w];
+  for (std::size_t r = 0; r < refused_as.size(); ++r) {
+    if (r > 0) text += " or ";
+    text += ReasonWordsOf(refused_as[r]).was_not;
   }
   text += " before the press.\n";
 }

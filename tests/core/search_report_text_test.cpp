@@ -220,6 +220,60 @@ TEST(SearchReportTextTest, AnErrorSaysWhereItLeftTheSurfaceToMove) {
                   "surface 2 of the move sector is not planar; then an editor error after 4 of 4 corners"));
 }
 
+TEST(SearchReportTextTest, ASurfaceThatRefusedEveryPairingIsNamedOnceBelowTheReasons) {
+  const Refusal kConvex = Refusal::kSurfaceNotConvex;
+  const Refusal kPlanar = Refusal::kSurfaceNotPlanar;
+  const struct {
+    const char* label;
+    std::vector<TrialRecord> trials;
+    const char* line;  // empty: no such line
+  } cases[] = {
+      {"one surface, not planar",
+       {{{false, 0}, 1.0, kPlanar, Refusal::kNoAdjoin, 3, 4, true},
+        {{false, 1}, 1.0, kPlanar, Refusal::kNoAdjoin, 3, 4, true}},
+       "Surface 3 of the move sector refused every pairing: look at it first; it may not have been flat "
+       "before "
+       "the press."},
+      {"one surface, as both checks",
+       {{{false, 0}, 1.0, kPlanar, Refusal::kNoAdjoin, 3, 4, true},
+        {{false, 1}, 1.0, kConvex, Refusal::kNoAdjoin, 3, 4, true}},
+       "Surface 3 of the move sector refused every pairing: look at it first; it may not have been convex or "
+       "flat "
+       "before the press."},
+      {"and the pairing an error ended",
+       {{{false, 0}, 1.0, kConvex, Refusal::kNoAdjoin, 1, 4, true}, {{false, 1}, 0.5, Refusal::kNone}},
+       "Surface 1 of the move sector refused every pairing: look at it first; it may not have been convex "
+       "before "
+       "the press."},
+      {"two surfaces share the refusals",
+       {{{false, 0}, 1.0, kPlanar, Refusal::kNoAdjoin, 3, 4, true},
+        {{false, 1}, 1.0, kPlanar, Refusal::kNoAdjoin, 2, 4, true}},
+       ""},
+      {"another check refused one",
+       {{{false, 0}, 1.0, kPlanar, Refusal::kNoAdjoin, 3, 4, true},
+        {{false, 1}, 1.0, Refusal::kSectorNotConvex}},
+       ""},
+      {"the checks passed", {{{false, 0}, 1.0, Refusal::kNoAdjoin}}, ""},
+  };
+  for (const auto& c : cases) {
+    SearchReport report = JoinedAtTheSixth();
+    report.ending = SearchEnding::kNoPairing;
+    report.trials = c.trials;
+    const std::string text = SearchReportText(report);
+    std::vector<std::string> found;
+    for (const std::string& line : Lines(text)) {
+      if (line.find("refused every pairing") != std::string::npos) found.push_back(line);
+    }
+    if (*c.line == '\0') {
+      EXPECT_THAT(found, ::testing::IsEmpty()) << c.label;
+    } else {
+      EXPECT_THAT(found, ElementsAre(c.line)) << c.label;
+      // Below the reasons, apart from them.
+      EXPECT_THAT(text, HasSubstr("\n\n" + std::string(c.line) + "\n\nPairings tried")) << c.label;
+    }
+  }
+}
+
 TEST(SearchReportTextTest, PastAThousandPairingsTheRestAreCountedNotListed) {
   SearchReport report;
   report.stay_corners = report.move_corners = 1300;
@@ -253,14 +307,18 @@ TEST(SearchReportTextTest, DistancesHaveThreeSignificantFigures) {
     const char* text;
   } cases[] = {
       {0.0, "0"},
+      {-0.0, "0"},
       {0.5, "0.500"},
       {1.4142135, "1.41"},
       {12.34, "12.3"},
       {99.96, "100"},
       {999.6, "1000"},
       {1234.5, "1230"},
+      {12345.6, "12300"},
+      {999.96, "1000"},
       {0.99951, "1.00"},
       {0.000123456, "0.000123"},
+      {1e-7, "1.00e-07"},
       {1.5e-7, "1.50e-07"},
       {2.5e12, "2.50e+12"},
       {123456789.0, "123000000"},
