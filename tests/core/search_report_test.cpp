@@ -191,6 +191,7 @@ standin::LevelModel RaisedCorner() {
   return level;
 }
 standin::LevelModel ThirdRotation() { return standin::shipped::Load("third-rotation.json"); }
+standin::LevelModel Demo() { return standin::shipped::Load("demo.json"); }
 // The surface to move already lies on the surface to stay, corner on corner and facing it, and the far
 // cap of its sector (surface 1) is bent, one corner pushed out along x: the planar check refuses every
 // pairing there and puts the surface to move back, and the editor then joins it where it was.
@@ -328,6 +329,10 @@ std::vector<PressCase> PressCases() {
           .Nearest("joined"),
       Case("done_later_shipped_level", ThirdRotation, kUsual, kAll, nullptr, kDone, 7,
            "Ended: DONE, pairing 7 of 8, reversed, rotation 2", {"6 " + kSectorNotConvex, "1 joined"}),
+      // The guide's second picture: the demo's nearest pairing, not the first in the usual order, joins.
+      Case("done_demo_usual", Demo, kUsual, kAll, nullptr, kDone, 5,
+           "Ended: DONE, pairing 5 of 8, reversed, rotation 0", {"4 " + kSectorNotConvex, "1 joined"})
+          .Nearest("joined"),
       // With the checks unticked the first reversed pairing joins, twisted.
       Case("done_twisted_usual", Prisms, kUsual, kNone, nullptr, kDone, 5,
            "Ended: DONE, pairing 5 of 8, reversed, rotation 0", {"4 " + kNoAdjoin, "1 joined"}),
