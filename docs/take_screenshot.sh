@@ -5,7 +5,9 @@
 #   docs/adjoin-after.png    the same once ADJOIN has joined the two surfaces (DONE);
 #   docs/search-report.png   the search report's dialog after a press over non-planar-surface.json
 #                            (the raised corner's side to stay, the other cube's side to move,
-#                            CONVEX SECTOR unticked) in which no pairing joined.
+#                            CONVEX SECTOR unticked) in which no pairing joined;
+#   docs/search-report-join.png  the search report after the demo's join (the adjoin-after picture's),
+#                            whose nearest pairing is the fifth in the usual order.
 # Each is cut from the screen by the rectangles Windows gives for the windows.
 #   QUORVIL_BUILD   folder with quorvil.exe, standin-editor.exe and quorvil-driver.exe (build/win64)
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/lib.sh"
@@ -61,6 +63,17 @@ e2e_poll 50 0.1 map_redrawn || true
 [ "$E2E_FAILURES" -eq 0 ] || { e2e_log "ADJOIN did not join the demo's surfaces"; exit 1; }
 sleep 1
 cut adjoin-after.png "$quorvil_rect" "$standin_rect"
+
+# The report of that join.
+e2e_step post-search-report
+e2e_step read-report 10000
+report_rect="$(e2e_field "$E2E_OUT" rect)"
+[ "$E2E_FAILURES" -eq 0 ] || { e2e_log "the search report of the join did not open"; exit 1; }
+sleep 1
+margin=0
+cut search-report-join.png "$report_rect"
+e2e_step post-key-window "Quorvil search report" escape
+e2e_step wait-gone "Quorvil search report" 5000
 
 e2e_step post-close
 standin_close
