@@ -272,10 +272,13 @@ const TrialOutcome& AdjoinOperation::RunTrial(Pairing pairing) {
     if (!fast_) saved_.RestoreMoveSurface();
     return trial_;
   }
-  if (controls_.CSFBox.checked())
-    CheckMoveSectorSurfaces(jed::IsConvex, "IsConvex", Refusal::kSurfaceNotConvex);
-  if (controls_.PSFBox.checked())
-    CheckMoveSectorSurfaces(jed::IsPlanar, "IsPlanar", Refusal::kSurfaceNotPlanar);
+  const SurfaceCheck surface_checks[] = {
+      {controls_.CSFBox, jed::IsConvex, "IsConvex", Refusal::kSurfaceNotConvex},
+      {controls_.PSFBox, jed::IsPlanar, "IsPlanar", Refusal::kSurfaceNotPlanar},
+  };
+  for (const SurfaceCheck& check : surface_checks) {
+    if (check.box.checked()) CheckMoveSectorSurfaces(check);
+  }
 
   jed::SetCurSF(jed_app_, ByRef(selection_.StaySC), ByRef(selection_.StaySF));
   adjoin_key_sent_ = true;
@@ -294,16 +297,15 @@ const TrialOutcome& AdjoinOperation::RunTrial(Pairing pairing) {
   return trial_;
 }
 
-void AdjoinOperation::CheckMoveSectorSurfaces(host::Variant (*ask)(const host::EditorRef&),
-                                              const char* operation, Refusal refusal) {
+void AdjoinOperation::CheckMoveSectorSurfaces(const SurfaceCheck& check) {
   // A failing surface puts the move surface back; the others are still asked, and the trial goes on.
   // Meant: the trial still sends the adjoin key, about the restored geometry, and a join the editor
   // then makes counts as a success; a trial ends early only on the convex-sector check.
   const std::int32_t last = saved_.LastMoveSectorSurface();
   host::EditorRef surface;
   for (std::int32_t s = 0; s <= last; ++s) {
-    if (Fails(ask(saved_.MoveSectorSurface(s, surface)), operation)) {
-      trial_.Refused(refusal, s);
+    if (Fails(check.ask(saved_.MoveSectorSurface(s, surface)), check.operation)) {
+      trial_.Refused(check.refusal, s);
       saved_.RestoreMoveSurface();
       trial_.record.put_back = true;
       move_surface_moved_ = false;

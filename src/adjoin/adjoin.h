@@ -54,10 +54,16 @@ class AdjoinOperation {
   void ReadStaySurface();
   // One trial: moves the corners by `pairing`, has the editor judge and adjoin, and says what came of it.
   const TrialOutcome& RunTrial(Pairing pairing);
-  // The checks of the move sector's surfaces that the trial makes: each failing surface puts the move
-  // surface back and is refused as `refusal`.
-  void CheckMoveSectorSurfaces(host::Variant (*ask)(const host::EditorRef&), const char* operation,
-                               Refusal refusal);
+  // A check of the move sector's surfaces that a trial makes, while its box is ticked; a surface that
+  // fails it refuses the pairing as `refusal`.
+  struct SurfaceCheck {
+    const Control& box;
+    host::Variant (*ask)(const host::EditorRef&);
+    const char* operation;  // the editor's, for the text of an answer that cannot be read
+    Refusal refusal;
+  };
+  // Asks every surface of the move sector; each failing one puts the move surface back.
+  void CheckMoveSectorSurfaces(const SurfaceCheck& check);
   // Hands out the press's report, ended `ending`, then shows `message` when there is one.
   void EndPress(SearchEnding ending, std::optional<PressMessage> message = std::nullopt);
   // A check before the search refused: the press ends with its message.
