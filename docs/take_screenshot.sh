@@ -10,6 +10,8 @@
 #                            whose nearest pairing is the fifth in the usual order.
 # Each is cut from the screen by the rectangles Windows gives for the windows.
 #   QUORVIL_BUILD   folder with quorvil.exe, standin-editor.exe and quorvil-driver.exe (build/win64)
+# A screen wide enough for the report's nearest line, which the dialog shows whole.
+E2E_SCREEN=1920x1200
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/standin_lib.sh"
 e2e_boot

@@ -14,8 +14,9 @@
 #  - During a long search the item is greyed and a post of it opens nothing; the report then says the
 #    search was cancelled.
 #  - At 144 dpi the dialog is half as wide again, and still as wide as its longest line (on a screen
-#    as large as such a density comes with: the dialog never grows past the screen).
-E2E_SCREEN=1920x1200
+#    as large as such a density comes with, wide enough for the nearest line at 144 dpi: the dialog
+#    never grows past the screen).
+E2E_SCREEN=2560x1600
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/standin_lib.sh"
 [ -f "$E2E_BUILD/quorvil-menu-hook.dll" ] || { e2e_log "missing quorvil-menu-hook.dll: build the win64 preset"; exit 2; }
@@ -97,7 +98,7 @@ for what in "sector 0, surface 5" "sector 1, surface 4" "usual order"; do
     e2e_fail "the report does not name $what"
   fi
 done
-e2e_expect "pairing lines" 8 "$(printf '%s\n' "$REPORT_TEXT" | grep -c -E '(forward|reversed), rotation [0-9]')"
+e2e_expect "pairing lines" 8 "$(printf '%s\n' "$REPORT_TEXT" | grep -c -E '^[0-9]+: (forward|reversed), rotation [0-9]')"
 e2e_step is-enabled
 e2e_expect "the main window while the dialog is open" no "$(e2e_field "$E2E_OUT" enabled)"
 e2e_step report-copy
