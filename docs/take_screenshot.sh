@@ -50,6 +50,20 @@ cut() {
   e2e_log "docs/$file: $((right - left))x$((bottom - top)) at $left,$top"
 }
 
+# Opens the report of the last press and cuts docs/$1 from it, then closes it; $2 says which report.
+cut_report() {
+  e2e_step post-search-report
+  e2e_step read-report 10000
+  local report_rect
+  report_rect="$(e2e_field "$E2E_OUT" rect)"
+  [ "$E2E_FAILURES" -eq 0 ] || { e2e_log "the search report $2 did not open"; exit 1; }
+  sleep 1
+  margin=0
+  cut "$1" "$report_rect"
+  e2e_step post-key-window "Quorvil search report" escape
+  e2e_step wait-gone "Quorvil search report" 5000
+}
+
 # Lets the windows finish painting after their last change.
 sleep 1
 cut screenshot.png "$quorvil_rect"
@@ -66,16 +80,7 @@ e2e_poll 50 0.1 map_redrawn || true
 sleep 1
 cut adjoin-after.png "$quorvil_rect" "$standin_rect"
 
-# The report of that join.
-e2e_step post-search-report
-e2e_step read-report 10000
-report_rect="$(e2e_field "$E2E_OUT" rect)"
-[ "$E2E_FAILURES" -eq 0 ] || { e2e_log "the search report of the join did not open"; exit 1; }
-sleep 1
-margin=0
-cut search-report-join.png "$report_rect"
-e2e_step post-key-window "Quorvil search report" escape
-e2e_step wait-gone "Quorvil search report" 5000
+cut_report search-report-join.png "of the join"
 
 e2e_step post-close
 standin_close
@@ -93,14 +98,6 @@ e2e_step post-mouseup AdjoinButton left
 e2e_step wait-box Quorvil 60000
 e2e_step click-ok Quorvil
 e2e_step wait-gone Quorvil 5000
-e2e_step post-search-report
-e2e_step read-report 10000
-report_rect="$(e2e_field "$E2E_OUT" rect)"
-[ "$E2E_FAILURES" -eq 0 ] || { e2e_log "the search report did not open"; exit 1; }
-sleep 1
-margin=0
-cut search-report.png "$report_rect"
-e2e_step post-key-window "Quorvil search report" escape
-e2e_step wait-gone "Quorvil search report" 5000
+cut_report search-report.png "of the press that joined nothing"
 e2e_step post-close
 e2e_finish

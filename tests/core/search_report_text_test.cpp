@@ -223,28 +223,24 @@ TEST(SearchReportTextTest, AnErrorSaysWhereItLeftTheSurfaceToMove) {
 TEST(SearchReportTextTest, ASurfaceThatRefusedEveryPairingIsNamedOnceBelowTheReasons) {
   const Refusal kConvex = Refusal::kSurfaceNotConvex;
   const Refusal kPlanar = Refusal::kSurfaceNotPlanar;
+  const std::string refused_all =
+      " of the move sector refused every pairing: look at it first; it may not have been ";
   const struct {
     const char* label;
     std::vector<TrialRecord> trials;
-    const char* line;  // empty: no such line
+    std::string line;  // empty: no such line
   } cases[] = {
       {"one surface, not planar",
        {{{false, 0}, 1.0, kPlanar, Refusal::kNoAdjoin, 3, 4, true},
         {{false, 1}, 1.0, kPlanar, Refusal::kNoAdjoin, 3, 4, true}},
-       "Surface 3 of the move sector refused every pairing: look at it first; it may not have been flat "
-       "before "
-       "the press."},
+       "Surface 3" + refused_all + "flat before the press."},
       {"one surface, as both checks",
        {{{false, 0}, 1.0, kPlanar, Refusal::kNoAdjoin, 3, 4, true},
         {{false, 1}, 1.0, kConvex, Refusal::kNoAdjoin, 3, 4, true}},
-       "Surface 3 of the move sector refused every pairing: look at it first; it may not have been convex or "
-       "flat "
-       "before the press."},
+       "Surface 3" + refused_all + "convex or flat before the press."},
       {"and the pairing an error ended",
        {{{false, 0}, 1.0, kConvex, Refusal::kNoAdjoin, 1, 4, true}, {{false, 1}, 0.5, Refusal::kNone}},
-       "Surface 1 of the move sector refused every pairing: look at it first; it may not have been convex "
-       "before "
-       "the press."},
+       "Surface 1" + refused_all + "convex before the press."},
       {"two surfaces share the refusals",
        {{{false, 0}, 1.0, kPlanar, Refusal::kNoAdjoin, 3, 4, true},
         {{false, 1}, 1.0, kPlanar, Refusal::kNoAdjoin, 2, 4, true}},
@@ -264,12 +260,12 @@ TEST(SearchReportTextTest, ASurfaceThatRefusedEveryPairingIsNamedOnceBelowTheRea
     for (const std::string& line : Lines(text)) {
       if (line.find("refused every pairing") != std::string::npos) found.push_back(line);
     }
-    if (*c.line == '\0') {
+    if (c.line.empty()) {
       EXPECT_THAT(found, ::testing::IsEmpty()) << c.label;
     } else {
       EXPECT_THAT(found, ElementsAre(c.line)) << c.label;
       // Below the reasons, apart from them.
-      EXPECT_THAT(text, HasSubstr("\n\n" + std::string(c.line) + "\n\nPairings tried")) << c.label;
+      EXPECT_THAT(text, HasSubstr("\n\n" + c.line + "\n\nPairings tried")) << c.label;
     }
   }
 }
