@@ -1387,6 +1387,11 @@ int TimeMouseUp(HWND control, UINT message, const std::wstring& caption, DWORD t
         seconds, sizeof seconds, "seconds: %.3f",
         static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart));
     Print(seconds);
+  } else {
+    Print("box: none");
+    return Fail(kProgramFault, "waited " + std::to_string(timeout_ms) +
+                                   " ms after the release for a message box captioned " +
+                                   Quoted(Utf8(caption)) + ", found none (" + VisibleWindows() + ")");
   }
   return WaitBox(caption, 0);
 }
