@@ -56,7 +56,7 @@ for run in $(seq 1 "$runs"); do
   suites=$((suites + passed + failed))
   failures=$((failures + failed))
   [ "$failed" -eq 0 ] || failed_runs+=("$run: $(grep '^failed:' "$soak/run-$run.out" | head -n 1)")
-  echo "run $run: $last ($(($(date +%s) - begun)) s)"
+  echo "run $run: $last ($(($(date +%s) - begun)) s, load average $(cut -d' ' -f1-3 /proc/loadavg))"
 done
 stop_load
 for line in "${failed_runs[@]}"; do echo "  run $line"; done
