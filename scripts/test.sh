@@ -14,27 +14,29 @@ done
 bash scripts/setup.sh
 
 jobs=2
+# Each step's heading says how long the run has taken so far.
+step() { echo "== $* ($SECONDS s in)"; }
 
-echo "== native build and tests"
+step "native build and tests"
 cmake --preset native >/dev/null
 cmake --build --preset native -j"$jobs"
 ctest --preset native -j"$jobs"
 
-echo "== style: clang-format and clang-tidy"
+step "style: clang-format and clang-tidy"
 bash scripts/lint.sh build/native
 
-echo "== includes run one way (the DEPS file of each source folder)"
+step "includes run one way (the DEPS file of each source folder)"
 python3 scripts/check_includes.py
 
-echo "== native tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+step "native tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j"$jobs" --target host_tests core_tests standin_test
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j"$jobs"
 
-echo "== short fuzzing runs"
+step "short fuzzing runs"
 bash scripts/fuzz.sh 15
 
-echo "== Windows cross builds"
+step "Windows cross builds"
 # Everything for 64 bits, the Wine tests' programs included; for 32 bits what the release ships
 # (the win32 preset configures no test programs: 32-bit code cannot run on these machines).
 cmake --preset win64 >/dev/null
@@ -44,5 +46,6 @@ cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j"$jobs" --target quorvil standin-editor
 (cd build/win32 && cpack -G ZIP -C Release >/dev/null)
 
-echo "== end to end under Wine"
+step "end to end under Wine"
 QUORVIL_E2E_NO_BUILD=1 bash tests/e2e/run_all.sh
+echo "== all done in $SECONDS s"
