@@ -26,7 +26,6 @@ constexpr int kTextWidth = 300;
 constexpr int kKeyHeight = 21;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
-constexpr int kUiFontHeight = 11;  // pixels: 8 point, as the system's dialogs
 
 struct Dialog {
   std::uint32_t shown = 0;
@@ -52,7 +51,7 @@ int TextHeight(const Dialog& d) {
 
 // Every child in its place for the current density, the dialog sized around them.
 void Layout(Dialog& d) {
-  d.font = MakeFont({.face = "MS Shell Dlg 2", .look_alikes = kSansLookAlikes, .height = d.Scale(kUiFontHeight)});
+  d.font = MakeFont(AdjoinKeyFont(d.dpi));
   for (const HWND child : {d.text, d.key, d.buttons[0], d.buttons[1], d.buttons[2]}) {
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(d.font.get()), TRUE);
   }
@@ -145,6 +144,11 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
 }
 
 }  // namespace
+
+FontRequest AdjoinKeyFont(UINT dpi) {
+  constexpr int kHeight = 11;  // pixels at 96 dpi: 8 point
+  return {.face = "MS Shell Dlg 2", .look_alikes = kSansLookAlikes, .height = dpi::Scale(kHeight, dpi)};
+}
 
 KeyChoice ShowAdjoinKeyDialog(HWND owner, std::uint32_t shown, const KeyChooser& choose) {
   Dialog dialog;

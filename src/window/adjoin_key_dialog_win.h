@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "window/font_win.h"
+
 namespace quorvil {
 
 constexpr wchar_t kAdjoinKeyTitle[] = L"Quorvil adjoin key";
@@ -23,6 +25,9 @@ constexpr int kAdjoinKeyControlId = 101;
 constexpr int kAdjoinKeyNoKeyId = 102;
 constexpr int kAdjoinKeyOkId = IDOK;
 constexpr int kAdjoinKeyCancelId = IDCANCEL;
+
+// The dialog's font at `dpi`: "MS Shell Dlg 2" at 8 point, as the system's dialogs, or a look-alike.
+FontRequest AdjoinKeyFont(UINT dpi);
 
 enum class KeyChoice { kCancelled, kChosen, kNoKey };
 
