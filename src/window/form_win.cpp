@@ -92,7 +92,10 @@ bool FormWindow::Create() {
   // Windows itself would place a program that knew nothing of DPI.
   const UINT dpi = dpi::At(POINT{kWindow.left, kWindow.top});
   const SIZE size = OuterSize(dpi);
-  CreateWindowExW(kExStyle, kClassName, Wide(kWindow.caption).c_str(), kStyle, dpi::Scale(kWindow.left, dpi),
+  // Kept on top from the start when so remembered; off, the window is as it always was.
+  system_menu_.Load();
+  const DWORD ex_style = kExStyle | (system_menu_.keep_on_top() ? WS_EX_TOPMOST : 0);
+  CreateWindowExW(ex_style, kClassName, Wide(kWindow.caption).c_str(), kStyle, dpi::Scale(kWindow.left, dpi),
                   dpi::Scale(kWindow.top, dpi), size.cx, size.cy, nullptr, nullptr, instance_, this);
   return hwnd_ != nullptr;
 }

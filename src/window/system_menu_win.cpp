@@ -40,11 +40,14 @@ class OpenDialog {
 
 }  // namespace
 
-void SystemMenu::Install(HWND window) {
-  window_ = window;
+void SystemMenu::Load() {
   fast_search_ = ReadSetting(kFastSearchValue) == 1u;
   keep_on_top_ = ReadSetting(kKeepOnTopValue) == 1u;
   key_ = KeptAdjoinKey(ReadSetting(kAdjoinKeyValue));
+}
+
+void SystemMenu::Install(HWND window) {
+  window_ = window;
   const HMENU menu = GetSystemMenu(window_, FALSE);
   if (menu != nullptr) {
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -54,8 +57,6 @@ void SystemMenu::Install(HWND window) {
     AppendMenuW(menu, MF_STRING, kAdjoinKeyCommand, AdjoinKeyItem().c_str());
     AppendMenuW(menu, MF_STRING | (keep_on_top_ ? MF_CHECKED : MF_UNCHECKED), kKeepOnTopCommand, kKeepOnTopItem);
   }
-  // Off, the window is as it always was: nothing is asked of the system.
-  if (keep_on_top_) PlaceOnTop();
 }
 
 void SystemMenu::WindowShown() {

@@ -20,8 +20,11 @@ namespace quorvil {
 
 class SystemMenu {
  public:
-  // Adds the items to `window`'s system menu, the fast search and Keep on top ticked as remembered,
-  // and keeps the window on top when that is remembered.
+  // Reads what the items remember; before the window is made, which is made on top when Keep on top
+  // is remembered.
+  void Load();
+  bool keep_on_top() const { return keep_on_top_; }
+  // Adds the items to `window`'s system menu, the fast search and Keep on top ticked as remembered.
   void Install(HWND window);
   // The window is shown: the remembered adjoin key is registered, and where another program holds it
   // the item says so (no box interrupts the start).
