@@ -1,8 +1,8 @@
 #pragma once
 // The search's host as the window hands it to ADJOIN, with the adjoin key added to it: pressed while a
-// search runs, the key asks the search to stop, as Esc does; pressed at any other time within a
-// handler (a message box of the press, the checks before the search) it does nothing. Everything
-// else goes to the window's host unchanged.
+// search runs, the key asks the search to stop, as Esc does; a search starts without it, so a press
+// at any other time within a handler (a message box, the checks before the search) does nothing.
+// Everything else goes to the window's host unchanged.
 
 #include <utility>
 
@@ -17,14 +17,11 @@ class KeyStoppedSearch final : public SearchHost {
   KeyStoppedSearch& operator=(const KeyStoppedSearch&) = delete;
 
   // The adjoin key was pressed while a handler ran.
-  void KeyPressed() {
-    if (searching_) stop_asked_ = true;
-  }
+  void KeyPressed() { stop_asked_ = true; }
 
   void ShowMessage(const std::string& text) override { host_.ShowMessage(text); }
   void SetBusy(bool busy) override { host_.SetBusy(busy); }
   void SearchStarted(int trials) override {
-    searching_ = true;
     stop_asked_ = false;
     host_.SearchStarted(trials);
   }
@@ -35,17 +32,12 @@ class KeyStoppedSearch final : public SearchHost {
     if (asked != StopRequest::kNone) return asked;
     return std::exchange(stop_asked_, false) ? StopRequest::kCancel : StopRequest::kNone;
   }
-  void SearchEnded() override {
-    searching_ = false;
-    stop_asked_ = false;
-    host_.SearchEnded();
-  }
+  void SearchEnded() override { host_.SearchEnded(); }
   bool FastSearch() override { return host_.FastSearch(); }
   void SearchReported(SearchReport report) override { host_.SearchReported(std::move(report)); }
 
  private:
   SearchHost& host_;
-  bool searching_ = false;
   bool stop_asked_ = false;
 };
 
