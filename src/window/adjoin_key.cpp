@@ -29,8 +29,9 @@ std::optional<AdjoinKey> KeptAdjoinKey(std::optional<std::uint32_t> value) {
 std::string AdjoinKeyName(const AdjoinKey& key, const KeyNamer& name_of) {
   // In the hot-key control's own order.
   std::string name;
-  for (const auto& [flag, code] : {std::pair{kHotKeyControl, kControlKeyCode}, std::pair{kHotKeyShift, kShiftKeyCode},
-                                   std::pair{kHotKeyAlt, kAltKeyCode}}) {
+  for (const auto& [flag, code] :
+       {std::pair{kHotKeyControl, kControlKeyCode}, std::pair{kHotKeyShift, kShiftKeyCode},
+        std::pair{kHotKeyAlt, kAltKeyCode}}) {
     if ((key.flags & flag) != 0) name += name_of(code, false) + "+";
   }
   return name + name_of(key.key_code, (key.flags & kHotKeyExtended) != 0);

@@ -59,7 +59,8 @@ enum class AdjoinKeyState {
 std::string AdjoinKeyMenuText(AdjoinKeyState state, const std::string& name);
 
 // The key dialog's refusals.
-constexpr char kNoCtrlOrAltRefusal[] = "Choose a key with Ctrl or Alt, so that typing in other programs is not taken.";
+constexpr char kNoCtrlOrAltRefusal[] =
+    "Choose a key with Ctrl or Alt, so that typing in other programs is not taken.";
 std::string HeldElsewhereRefusal(const std::string& name);
 
 }  // namespace quorvil

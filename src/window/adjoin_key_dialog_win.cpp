@@ -65,8 +65,8 @@ void Layout(Dialog& d) {
   SetWindowPos(d.key, nullptr, margin, key_top, width, d.Scale(kKeyHeight), SWP_NOZORDER | SWP_NOACTIVATE);
   const int button_top = key_top + d.Scale(kKeyHeight) + 2 * margin;
   for (int i = 0; i < 3; ++i) {
-    SetWindowPos(d.buttons[i], nullptr, margin + width - (3 - i) * button_width - (2 - i) * margin, button_top,
-                 button_width, button_height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(d.buttons[i], nullptr, margin + width - (3 - i) * button_width - (2 - i) * margin,
+                 button_top, button_width, button_height, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   const RECT client{0, 0, width + 2 * margin, button_top + button_height + margin};
   const RECT outer = dpi::WithFrame(client, d.dpi, kStyle, kExStyle);

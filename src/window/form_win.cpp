@@ -472,7 +472,9 @@ void FormWindow::OnAdjoinKey() {
   AfterEvent();
   // The window the key was pressed in is in front again, once the press's boxes are closed; unless
   // it was Quorvil's own, or the user has since gone to another program.
-  const auto ours = [](HWND window) { return GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId(); };
+  const auto ours = [](HWND window) {
+    return GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId();
+  };
   if (in_front == nullptr || ours(in_front) || !IsWindow(in_front)) return;
   const HWND now = GetForegroundWindow();
   if (now != in_front && (now == nullptr || ours(now))) SetForegroundWindow(in_front);

@@ -13,7 +13,8 @@ std::optional<DWORD> ReadSetting(const wchar_t* name) {
   DWORD type = REG_NONE;
   DWORD value = 0;
   DWORD size = sizeof value;
-  if (RegQueryValueExW(key.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS ||
+  if (RegQueryValueExW(key.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
+          ERROR_SUCCESS ||
       type != REG_DWORD || size != sizeof value) {
     return std::nullopt;
   }
@@ -31,7 +32,8 @@ void WriteSetting(const wchar_t* name, DWORD value) {
 
 void DeleteSetting(const wchar_t* name) {
   win::UniqueRegKey key;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_SET_VALUE, key.Receive()) != ERROR_SUCCESS) return;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_SET_VALUE, key.Receive()) != ERROR_SUCCESS)
+    return;
   RegDeleteValueW(key.get(), name);
 }
 

@@ -53,9 +53,11 @@ void SystemMenu::Install(HWND window) {
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING | (fast_search_ ? MF_CHECKED : MF_UNCHECKED), kFastSearchCommand,
                 kFastSearchItem);
-    AppendMenuW(menu, MF_STRING | (report_ ? MF_ENABLED : MF_GRAYED), kSearchReportCommand, kSearchReportItem);
+    AppendMenuW(menu, MF_STRING | (report_ ? MF_ENABLED : MF_GRAYED), kSearchReportCommand,
+                kSearchReportItem);
     AppendMenuW(menu, MF_STRING, kAdjoinKeyCommand, AdjoinKeyItem().c_str());
-    AppendMenuW(menu, MF_STRING | (keep_on_top_ ? MF_CHECKED : MF_UNCHECKED), kKeepOnTopCommand, kKeepOnTopItem);
+    AppendMenuW(menu, MF_STRING | (keep_on_top_ ? MF_CHECKED : MF_UNCHECKED), kKeepOnTopCommand,
+                kKeepOnTopItem);
   }
 }
 
@@ -165,7 +167,8 @@ std::wstring SystemMenu::AdjoinKeyItem() const {
   if (!key_) return host::ToUtf16(AdjoinKeyMenuText(AdjoinKeyState::kNone, ""));
   // Before the window is shown the key is not asked for yet: it reads as in force.
   const bool in_use = !key_registered_ && shown_;
-  return host::ToUtf16(AdjoinKeyMenuText(in_use ? AdjoinKeyState::kInUse : AdjoinKeyState::kInForce, NameOf(*key_)));
+  return host::ToUtf16(
+      AdjoinKeyMenuText(in_use ? AdjoinKeyState::kInUse : AdjoinKeyState::kInForce, NameOf(*key_)));
 }
 
 void SystemMenu::ShowAdjoinKeyItem() const {

@@ -74,7 +74,7 @@ class SystemMenu {
   std::optional<SearchReport> report_;
   std::optional<AdjoinKey> key_;  // chosen, or kept and usable; registered or held by another program
   bool key_registered_ = false;
-  int key_id_ = 1;  // the registration's id; a new key is tried under the other before the old goes
+  int key_id_ = 1;      // the registration's id; a new key is tried under the other before the old goes
   bool shown_ = false;  // the window has been shown: the kept key has been asked for
   bool keep_on_top_ = false;
 };

@@ -2,6 +2,8 @@
 // the key while a handler runs and during a search, and which kept values count, with the system
 // menu's text for each.
 
+#include "window/adjoin_key.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,7 +15,6 @@
 
 #include "support/core_fixture.h"
 #include "support/levels.h"
-#include "window/adjoin_key.h"
 
 namespace quorvil::testing {
 namespace {
@@ -24,8 +25,8 @@ using ::testing::IsEmpty;
 
 // REFRESH's calls from the start of FacingPrisms(4, 1) (current 0 1, 1 0 multiselected), as the
 // selection's own tests list them.
-const std::vector<std::string> kRefreshCalls = {"app.MapMode=1", "app.NMultiSelected(1)", "app.GetCurSF(&0, &1)",
-                                                "app.GetSelectedSF(0, &1, &0)"};
+const std::vector<std::string> kRefreshCalls = {"app.MapMode=1", "app.NMultiSelected(1)",
+                                                "app.GetCurSF(&0, &1)", "app.GetSelectedSF(0, &1, &0)"};
 
 // What one way of pressing left behind.
 struct Outcome {
@@ -106,8 +107,12 @@ class AdjoinKeyTest : public CoreTest {
     Press();
   }
   Outcome Left() {
-    return {editor().Calls(),   platform_.events,          search_.progress,
-            search_.reports.size(), form_.AdjoinButton.caption(), level()};
+    return {editor().Calls(),
+            platform_.events,
+            search_.progress,
+            search_.reports.size(),
+            form_.AdjoinButton.caption(),
+            level()};
   }
 
   const standin::LevelModel start_ = FacingPrisms(4, 1);
@@ -144,7 +149,8 @@ TEST_P(KeyPressTest, RunsRefreshThenThePressExactlyAsTheButtonsDo) {
   // REFRESH's calls first, then the press's, which begins by fetching the level.
   ASSERT_GT(key.calls.size(), 4u);
   if (std::string(c.label) != "joins_the_selection_as_it_stands_in_the_editor") {
-    EXPECT_THAT(std::vector<std::string>(key.calls.begin(), key.calls.begin() + 4), ElementsAreArray(kRefreshCalls));
+    EXPECT_THAT(std::vector<std::string>(key.calls.begin(), key.calls.begin() + 4),
+                ElementsAreArray(kRefreshCalls));
   }
   EXPECT_EQ(key.calls[4], "app.Level()");
   EXPECT_EQ(key.reports, 1u);
@@ -185,7 +191,8 @@ TEST_F(AdjoinKeyTest, WhileAHandlerRunsTheKeyDoesNothingAndLeavesNothingBehind) 
   EXPECT_THAT(editor().Calls(), ElementsAre("app.ClearMultiselection(0)"));
   EXPECT_EQ(boxes, 3);
   EXPECT_THAT(platform_.Boxes(), ElementsAre("message: MULTISELECT A SURFACE TO MOVE AND REFRESH",
-                                             "message: CANNOT MAKE A VALID ADJOIN", "error: ClearMultiselection: map is locked"));
+                                             "message: CANNOT MAKE A VALID ADJOIN",
+                                             "error: ClearMultiselection: map is locked"));
 
   // The keys ignored left no stop behind: the next search runs to its end.
   platform_.while_box_shown = nullptr;
@@ -284,7 +291,8 @@ TEST_P(KeptValueTest, ReadsAsTheKeyOrNoneAndTheMenuSaysWhich) {
   EXPECT_EQ(key, c.key);
   // What Quorvil would make of the key: no key shows no name, whatever the state.
   const auto text = [&](AdjoinKeyState state) {
-    return key ? AdjoinKeyMenuText(state, AdjoinKeyName(*key, &TestName)) : AdjoinKeyMenuText(AdjoinKeyState::kNone, "");
+    return key ? AdjoinKeyMenuText(state, AdjoinKeyName(*key, &TestName))
+               : AdjoinKeyMenuText(AdjoinKeyState::kNone, "");
   };
   EXPECT_EQ(text(AdjoinKeyState::kInForce), c.in_force);
   EXPECT_EQ(text(AdjoinKeyState::kInUse), c.in_use);
@@ -298,8 +306,10 @@ INSTANTIATE_TEST_SUITE_P(Values, KeptValueTest, ::testing::ValuesIn(kValueCases)
 
 TEST(AdjoinKeyTexts, TheDialogsRefusalsAndTheMenuWithoutAKey) {
   EXPECT_EQ(AdjoinKeyMenuText(AdjoinKeyState::kNone, "Ctrl+Alt+A"), "Adjoin key...");
-  EXPECT_EQ(HeldElsewhereRefusal("Ctrl+Alt+A"), "Another program already uses Ctrl+Alt+A: choose another key.");
-  EXPECT_STREQ(kNoCtrlOrAltRefusal, "Choose a key with Ctrl or Alt, so that typing in other programs is not taken.");
+  EXPECT_EQ(HeldElsewhereRefusal("Ctrl+Alt+A"),
+            "Another program already uses Ctrl+Alt+A: choose another key.");
+  EXPECT_STREQ(kNoCtrlOrAltRefusal,
+               "Choose a key with Ctrl or Alt, so that typing in other programs is not taken.");
   // Every modifier, in the hot-key control's order.
   EXPECT_EQ(AdjoinKeyName({'A', kHotKeyShift | kHotKeyControl | kHotKeyAlt}, &TestName), "Ctrl+Shift+Alt+A");
 }

@@ -114,11 +114,11 @@
 #include "quorvil_version.h"
 #include "resource_ids.h"
 #include "win/unique_handle.h"
+#include "window/adjoin_key.h"
+#include "window/adjoin_key_dialog_win.h"
 #include "window/controls.h"
 #include "window/font_face.h"
 #include "window/font_win.h"
-#include "window/adjoin_key.h"
-#include "window/adjoin_key_dialog_win.h"
 #include "window/report_dialog_win.h"
 #include "window/system_menu_items.h"
 
@@ -1284,8 +1284,8 @@ HWND KeyDialog() { return FindVisible(L"#32770", quorvil::kAdjoinKeyTitle); }
 int NoKeyDialog(DWORD timeout_ms) {
   Print("dialog: none");
   return Fail(kProgramFault, "waited " + std::to_string(timeout_ms) + " ms for the dialog captioned " +
-                                 Quoted(Utf8(quorvil::kAdjoinKeyTitle)) + ", found none (" + VisibleWindows() +
-                                 ")");
+                                 Quoted(Utf8(quorvil::kAdjoinKeyTitle)) + ", found none (" +
+                                 VisibleWindows() + ")");
 }
 
 int ReadKeyDialog(DWORD timeout_ms) {
@@ -1297,8 +1297,10 @@ int ReadKeyDialog(DWORD timeout_ms) {
                                       : Quoted(TextOf(owner))));
   DWORD_PTR value = 0;
   const HWND key = GetDlgItem(dialog, quorvil::kAdjoinKeyControlId);
-  if (key == nullptr || SendMessageTimeoutW(key, HKM_GETHOTKEY, 0, 0, SMTO_NORMAL, kSendTimeoutMs, &value) == 0) {
-    return Fail(kProgramFault, "asked the dialog's hot-key control for its key, found no control or no answer");
+  if (key == nullptr ||
+      SendMessageTimeoutW(key, HKM_GETHOTKEY, 0, 0, SMTO_NORMAL, kSendTimeoutMs, &value) == 0) {
+    return Fail(kProgramFault,
+                "asked the dialog's hot-key control for its key, found no control or no answer");
   }
   Print("key: " + Hex(static_cast<unsigned long>(value & 0xFFFF)));
   const HWND line = GetDlgItem(dialog, quorvil::kAdjoinKeyTextId);
@@ -1339,8 +1341,8 @@ int SetHotKey(unsigned value) {
   if (dialog == nullptr) return NoKeyDialog(0);
   DWORD_PTR ignored = 0;
   const HWND key = GetDlgItem(dialog, quorvil::kAdjoinKeyControlId);
-  if (key == nullptr ||
-      SendMessageTimeoutW(key, HKM_SETHOTKEY, value & 0xFFFF, 0, SMTO_NORMAL, kSendTimeoutMs, &ignored) == 0) {
+  if (key == nullptr || SendMessageTimeoutW(key, HKM_SETHOTKEY, value & 0xFFFF, 0, SMTO_NORMAL,
+                                            kSendTimeoutMs, &ignored) == 0) {
     return Fail(kProgramFault, "gave the dialog's hot-key control a key, found no control or no answer");
   }
   Print("key: " + Hex(value));
@@ -1353,7 +1355,8 @@ int HoldKey(unsigned value, DWORD timeout_ms) {
   if (!release) return Fail(kEnvironment, "cannot make the event " + Utf8(kReleaseKeyEvent));
   if (!RegisterHotKey(nullptr, 1, key.Modifiers() | quorvil::kModNoRepeat, key.key_code)) {
     Print("held: no");
-    return Fail(kProgramFault, "RegisterHotKey of " + Hex(value) + " failed, error " + std::to_string(GetLastError()));
+    return Fail(kProgramFault,
+                "RegisterHotKey of " + Hex(value) + " failed, error " + std::to_string(GetLastError()));
   }
   Print("held: yes");
   const bool released = WaitForSingleObject(release.get(), timeout_ms) == WAIT_OBJECT_0;
@@ -1719,14 +1722,16 @@ int RunCommand(int argc, wchar_t** argv) {
     return 0;
   }
   if (command == L"key-dialog" && need(1)) return ReadKeyDialog(static_cast<DWORD>(ParseInt(argv[2])));
-  if (command == L"set-hot-key" && need(1)) return SetHotKey(static_cast<unsigned>(std::wcstoul(argv[2], nullptr, 0)));
+  if (command == L"set-hot-key" && need(1))
+    return SetHotKey(static_cast<unsigned>(std::wcstoul(argv[2], nullptr, 0)));
   if (command == L"post-button" && need(2)) {
     const HWND dialog = FindVisible(L"#32770", arg(2));
     const HWND button = dialog != nullptr ? GetDlgItem(dialog, ParseInt(argv[3])) : nullptr;
     if (button == nullptr) {
-      return Fail(kProgramFault, "looked for button " + Utf8(arg(3)) + " of a dialog captioned " +
-                                     Quoted(Utf8(arg(2))) + ", found " +
-                                     (dialog == nullptr ? "no such dialog (" + VisibleWindows() + ")" : "none"));
+      return Fail(kProgramFault,
+                  "looked for button " + Utf8(arg(3)) + " of a dialog captioned " + Quoted(Utf8(arg(2))) +
+                      ", found " +
+                      (dialog == nullptr ? "no such dialog (" + VisibleWindows() + ")" : "none"));
     }
     const std::string text = TextOf(button);
     PostMessageW(button, BM_CLICK, 0, 0);
@@ -1734,7 +1739,8 @@ int RunCommand(int argc, wchar_t** argv) {
     return 0;
   }
   if (command == L"hold-key" && need(2)) {
-    return HoldKey(static_cast<unsigned>(std::wcstoul(argv[2], nullptr, 0)), static_cast<DWORD>(ParseInt(argv[3])));
+    return HoldKey(static_cast<unsigned>(std::wcstoul(argv[2], nullptr, 0)),
+                   static_cast<DWORD>(ParseInt(argv[3])));
   }
   if (command == L"release-key") return ReleaseKey();
   if (command == L"read-report" && need(1)) return ReadReport(static_cast<DWORD>(ParseInt(argv[2])));
