@@ -15,7 +15,8 @@ install(TARGETS standin-editor RUNTIME DESTINATION .)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/standin/levels/ DESTINATION levels FILES_MATCHING PATTERN "*.json")
 install(FILES ${PROJECT_SOURCE_DIR}/docs/user-guide.html ${PROJECT_SOURCE_DIR}/docs/screenshot.png
               ${PROJECT_SOURCE_DIR}/docs/adjoin-before.png ${PROJECT_SOURCE_DIR}/docs/adjoin-after.png
-              ${PROJECT_SOURCE_DIR}/docs/search-report.png DESTINATION .)
+              ${PROJECT_SOURCE_DIR}/docs/search-report.png ${PROJECT_SOURCE_DIR}/docs/search-report-join.png
+              DESTINATION .)
 configure_file(${PROJECT_SOURCE_DIR}/docs/README.txt.in ${CMAKE_CURRENT_BINARY_DIR}/package/README.txt @ONLY
                NEWLINE_STYLE CRLF)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/package/README.txt DESTINATION .)

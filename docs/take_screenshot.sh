@@ -5,9 +5,13 @@
 #   docs/adjoin-after.png    the same once ADJOIN has joined the two surfaces (DONE);
 #   docs/search-report.png   the search report's dialog after a press over non-planar-surface.json
 #                            (the raised corner's side to stay, the other cube's side to move,
-#                            CONVEX SECTOR unticked) in which no pairing joined.
+#                            CONVEX SECTOR unticked) in which no pairing joined;
+#   docs/search-report-join.png  the search report after the demo's join (the adjoin-after picture's),
+#                            whose nearest pairing is the fifth in the usual order.
 # Each is cut from the screen by the rectangles Windows gives for the windows.
 #   QUORVIL_BUILD   folder with quorvil.exe, standin-editor.exe and quorvil-driver.exe (build/win64)
+# A screen wide enough for the report's nearest line, which the dialog shows whole.
+E2E_SCREEN=1920x1200
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/standin_lib.sh"
 e2e_boot
@@ -46,6 +50,20 @@ cut() {
   e2e_log "docs/$file: $((right - left))x$((bottom - top)) at $left,$top"
 }
 
+# Opens the report of the last press and cuts docs/$1 from it, then closes it; $2 says which report.
+cut_report() {
+  e2e_step post-search-report
+  e2e_step read-report 10000
+  local report_rect
+  report_rect="$(e2e_field "$E2E_OUT" rect)"
+  [ "$E2E_FAILURES" -eq 0 ] || { e2e_log "the search report $2 did not open"; exit 1; }
+  sleep 1
+  margin=0
+  cut "$1" "$report_rect"
+  e2e_step post-key-window "Quorvil search report" escape
+  e2e_step wait-gone "Quorvil search report" 5000
+}
+
 # Lets the windows finish painting after their last change.
 sleep 1
 cut screenshot.png "$quorvil_rect"
@@ -61,6 +79,8 @@ e2e_poll 50 0.1 map_redrawn || true
 [ "$E2E_FAILURES" -eq 0 ] || { e2e_log "ADJOIN did not join the demo's surfaces"; exit 1; }
 sleep 1
 cut adjoin-after.png "$quorvil_rect" "$standin_rect"
+
+cut_report search-report-join.png "of the join"
 
 e2e_step post-close
 standin_close
@@ -78,14 +98,6 @@ e2e_step post-mouseup AdjoinButton left
 e2e_step wait-box Quorvil 60000
 e2e_step click-ok Quorvil
 e2e_step wait-gone Quorvil 5000
-e2e_step post-search-report
-e2e_step read-report 10000
-report_rect="$(e2e_field "$E2E_OUT" rect)"
-[ "$E2E_FAILURES" -eq 0 ] || { e2e_log "the search report did not open"; exit 1; }
-sleep 1
-margin=0
-cut search-report.png "$report_rect"
-e2e_step post-key-window "Quorvil search report" escape
-e2e_step wait-gone "Quorvil search report" 5000
+cut_report search-report.png "of the press that joined nothing"
 e2e_step post-close
 e2e_finish

@@ -75,8 +75,12 @@ void AdjoinOperation::Press() {
   }
   recorder_.PressBegins(selection_, controls_.CSCBox.checked(), controls_.CSFBox.checked(),
                         controls_.PSFBox.checked());
+  adjoin_made_ = false;
+  trial_running_ = false;
+  stay_vertices_.clear();
+  stay_indices_.clear();
   if (selection_.StaySC == selection_.MoveSC) {
-    EndPress(SearchEnding::kSameSector, "CANNOT ADJOIN SURFACES IN THE SAME SECTOR");
+    EndPress(SearchEnding::kSameSector, PressMessage::kSameSector);
     return;
   }
   fast_ = search_.FastSearch();
@@ -94,8 +98,7 @@ void AdjoinOperation::Press() {
     // An error after the snapshot must not leave the level half-moved: put the surface back first,
     // while the editor still answers, then report the error that ended the search. Once the adjoin
     // key was sent the editor may have joined the surfaces where they now are; then they stay.
-    auto after =
-        recorder_.joined() ? MoveSurfaceAfterError::kLeftJoined : MoveSurfaceAfterError::kNothingMoved;
+    auto after = adjoin_made_ ? MoveSurfaceAfterError::kLeftJoined : MoveSurfaceAfterError::kNothingMoved;
     if (snapshot_taken_) {
       snapshot_taken_ = false;
       after = MoveSurfaceAfterError::kNotPutBack;
@@ -109,7 +112,12 @@ void AdjoinOperation::Press() {
       } catch (...) {  // NOLINT(bugprone-empty-catch): the first error is the one to report
       }
     }
-    if (recorder_.open()) recorder_.EditorError(HandledErrorText(), after);
+    if (recorder_.open()) {
+      // The trial the error ended, as far as it got.
+      if (trial_running_) recorder_.TrialEnded(trial_);
+      recorder_.EditorError(HandledErrorText(), after);
+    }
+    trial_running_ = false;
     HandOutReport();
     throw;
   }
@@ -121,40 +129,41 @@ void AdjoinOperation::Adjoin() {
   objects_.StaySurface = jed::GetSurface(objects_.StaySector, ByRef(selection_.StaySF));
   objects_.MoveSurface = jed::GetSurface(objects_.MoveSector, ByRef(selection_.MoveSF));
 
+  // The checks before the search, a row for each box: the stay object's, then the move object's.
   struct PreCheck {
     const Control& box;
     const host::EditorRef& stay;
     const host::EditorRef& move;
     host::Variant (*ask)(const host::EditorRef&);
     const char* operation;
-    const char* stay_message;
-    const char* move_message;
+    PressMessage stay_refused;
+    PressMessage move_refused;
   };
   const PreCheck checks[] = {
       {controls_.CSCBox, objects_.StaySector, objects_.MoveSector, jed::IsConvex, "IsConvex",
-       "STAY SECTOR IS NOT CONVEX", "MOVE SECTOR IS NOT CONVEX"},
+       PressMessage::kStaySectorNotConvex, PressMessage::kMoveSectorNotConvex},
       {controls_.CSFBox, objects_.StaySurface, objects_.MoveSurface, jed::IsConvex, "IsConvex",
-       "STAY SURFACE IS NOT CONVEX", "MOVE SURFACE IS NOT CONVEX"},
+       PressMessage::kStaySurfaceNotConvex, PressMessage::kMoveSurfaceNotConvex},
       {controls_.PSFBox, objects_.StaySurface, objects_.MoveSurface, jed::IsPlanar, "IsPlanar",
-       "STAY SURFACE IS NOT PLANAR", "MOVE SURFACE IS NOT PLANAR"},
+       PressMessage::kStaySurfaceNotPlanar, PressMessage::kMoveSurfaceNotPlanar},
   };
   for (const PreCheck& check : checks) {
     if (!check.box.checked()) continue;
     if (Fails(check.ask(check.stay), check.operation)) {
-      EndPress(SearchEnding::kPreCheck, check.stay_message);
+      EndPress(check.stay_refused);
       return;
     }
     if (Fails(check.ask(check.move), check.operation)) {
-      EndPress(SearchEnding::kPreCheck, check.move_message);
+      EndPress(check.move_refused);
       return;
     }
   }
   if (!HasNoAdjoin(jed::GetAdjoinSC(objects_.StaySurface))) {
-    EndPress(SearchEnding::kPreCheck, "STAY SURFACE IS ALREADY ADJOINED");
+    EndPress(PressMessage::kStaySurfaceAdjoined);
     return;
   }
   if (!HasNoAdjoin(jed::GetAdjoinSC(objects_.MoveSurface))) {
-    EndPress(SearchEnding::kPreCheck, "MOVE SURFACE IS ALREADY ADJOINED");
+    EndPress(PressMessage::kMoveSurfaceAdjoined);
     return;
   }
 
@@ -162,13 +171,10 @@ void AdjoinOperation::Adjoin() {
   objects_.MoveVertexCount = host::ToInt32(jed::NVertices(objects_.MoveSurface), "NVertices");
   recorder_.Counted(objects_.StayVertexCount, objects_.MoveVertexCount);
   if (objects_.StayVertexCount != objects_.MoveVertexCount) {
-    // Meant as it stands: "VERTICIES" and the bare carriage return are the message users know.
-    EndPress(SearchEnding::kPreCheck,
-             std::string("BOTH SURFACES MUST HAVE") + '\r' + "SAME NUMBER OF VERTICIES");
+    EndPress(PressMessage::kDifferentCounts);
     return;
   }
 
-  bool joined = false;
   StopRequest stop = StopRequest::kNone;
   {
     BusyScope busy(search_);
@@ -186,12 +192,14 @@ void AdjoinOperation::Adjoin() {
     snapshot_taken_ = true;
     move_surface_moved_ = false;
     int done = 0;
-    for (std::int64_t t = 0; t < trials && !joined; ++t) {
+    for (std::int64_t t = 0; t < trials && !adjoin_made_; ++t) {
       // Between two trials the move surface is at its saved positions, or, in the fast search, where
       // the trial before left it: put back below, so a stop leaves the level as it was before the press.
       stop = search_.PollStop();
       if (stop != StopRequest::kNone) break;
-      joined = RunTrial(fast_ ? order[static_cast<std::size_t>(t)] : DefaultPairing(n, t));
+      const TrialOutcome& trial = RunTrial(fast_ ? order[static_cast<std::size_t>(t)] : DefaultPairing(n, t));
+      trial_running_ = false;
+      recorder_.TrialEnded(trial);
       search_.SearchProgress(++done);
     }
     // The fast search's one restore of a search that stopped or found nothing; an error in it is
@@ -200,96 +208,125 @@ void AdjoinOperation::Adjoin() {
     snapshot_taken_ = false;
   }
   if (stop == StopRequest::kCancel) {
-    EndPress(SearchEnding::kCancelled, "ADJOIN CANCELLED");
-  } else if (stop == StopRequest::kNone && !joined) {
-    EndPress(SearchEnding::kNoPairing, "CANNOT MAKE A VALID ADJOIN");
+    EndPress(SearchEnding::kCancelled, PressMessage::kCancelled);
+  } else if (stop == StopRequest::kNone && !adjoin_made_) {
+    EndPress(SearchEnding::kNoPairing, PressMessage::kNoPairing);
   } else {
-    EndPress(joined ? SearchEnding::kDone : SearchEnding::kClosed);
+    EndPress(adjoin_made_ ? SearchEnding::kDone : SearchEnding::kClosed);
   }
 }
 
 void AdjoinOperation::ReadStaySurface() {
   const std::int32_t n = objects_.StayVertexCount;
   stay_vertices_.clear();
+  stay_indices_.clear();
   for (std::int32_t i = 0; i < n; ++i) {
     // Grown a vertex at a time, as the snapshot is.
     ReadSurfaceVertex(objects_.StaySurface, objects_.StaySector, i, objects_.VertexIndex,
                       stay_vertices_.emplace_back());
+    stay_indices_.push_back(objects_.VertexIndex);
   }
 }
 
-bool AdjoinOperation::RunTrial(Pairing pairing) {
+const TrialOutcome& AdjoinOperation::RunTrial(Pairing pairing) {
   const std::int32_t n = objects_.StayVertexCount;
   adjoin_key_sent_ = false;
-  recorder_.TrialBegins(pairing);
+  trial_.Begin(pairing, n);
+  trial_running_ = true;
+  // The default search's first trial reads every stay corner: kept, for the report's nearest pairing.
+  const bool keep_stay_surface = !fast_ && stay_vertices_.empty();
+  const std::vector<TSavedVertex>& saved = saved_.SavedMoveVertices();
   for (std::int32_t i = 0; i < n; ++i) {
     TSavedVertex at;  // the stay vertex's position, handed to the move sector by reference
     std::int32_t j = PairedMovePosition(n, pairing, i);
+    std::int32_t stay_vertex = 0;
     if (fast_) {
       // The positions and indices this press has read once; the editor may write its by-reference
       // arguments, so it gets a copy.
       at = stay_vertices_[static_cast<std::size_t>(i)];
+      stay_vertex = stay_indices_[static_cast<std::size_t>(i)];
       objects_.VertexIndex = saved_.MoveVertexIndex(j);
     } else {
       ReadSurfaceVertex(objects_.StaySurface, objects_.StaySector, i, objects_.VertexIndex, at);
+      stay_vertex = objects_.VertexIndex;
+      if (keep_stay_surface) {
+        stay_vertices_.push_back(at);
+        stay_indices_.push_back(stay_vertex);
+      }
       objects_.VertexIndex = host::ToInt32(jed::GetVertex(objects_.MoveSurface, ByRef(j)), "GetVertex");
     }
-    recorder_.CornerMoved(i, j, at);
+    const TSavedVertex stay_at = at;
     jed::SetVertex(objects_.MoveSector, ByRef(objects_.VertexIndex), ByRef(at.X), ByRef(at.Y), ByRef(at.Z));
+    trial_.CornerMoved(i, j, saved[static_cast<std::size_t>(j)], stay_at, stay_vertex,
+                       saved_.MoveVertexIndex(j));
   }
   // The fast search puts the move surface back only where it must be there: the next trial writes
   // every vertex anew.
   move_surface_moved_ = fast_;
   saved_.JedUpdate();
 
+  // The checks of the moved sector, as ticked, each refusing as its own reason. The convex sector ends
+  // the trial; a failing surface puts the move surface back, and the trial goes on to the adjoin key.
   if (controls_.CSCBox.checked() && Fails(jed::IsConvex(objects_.MoveSector), "IsConvex")) {
-    recorder_.SectorRefused();
+    trial_.Refused(Refusal::kSectorNotConvex);
     if (!fast_) saved_.RestoreMoveSurface();
-    return false;
+    return trial_;
   }
-  if (controls_.CSFBox.checked()) CheckMoveSectorSurfaces(jed::IsConvex, "IsConvex");
-  if (controls_.PSFBox.checked()) CheckMoveSectorSurfaces(jed::IsPlanar, "IsPlanar");
+  const SurfaceCheck surface_checks[] = {
+      {controls_.CSFBox, jed::IsConvex, "IsConvex", Refusal::kSurfaceNotConvex},
+      {controls_.PSFBox, jed::IsPlanar, "IsPlanar", Refusal::kSurfaceNotPlanar},
+  };
+  for (const SurfaceCheck& check : surface_checks) {
+    if (check.box.checked()) CheckMoveSectorSurfaces(check);
+  }
 
   jed::SetCurSF(jed_app_, ByRef(selection_.StaySC), ByRef(selection_.StaySF));
   adjoin_key_sent_ = true;
   jed::SendKey(jed_app_, jed::kNoShift, jed::kAdjoinKey);
   if (!HasNoAdjoin(jed::GetAdjoinSC(objects_.StaySurface))) {
-    recorder_.AdjoinMade();
+    trial_.Adjoined(Refusal::kJoined);
+    adjoin_made_ = true;
     controls_.AdjoinButton.set_caption("DONE");
     snapshot_taken_ = false;  // the adjoin is made: the surface stays where it now is
     move_surface_moved_ = false;
     saved_.JedUpdate();
-    return true;
+    return trial_;
   }
-  recorder_.NoAdjoin();
+  trial_.Adjoined(Refusal::kNoAdjoin);
   if (!fast_) saved_.RestoreMoveSurface();
-  return false;
+  return trial_;
 }
 
-void AdjoinOperation::CheckMoveSectorSurfaces(host::Variant (*ask)(const host::EditorRef&),
-                                              const char* operation) {
+void AdjoinOperation::CheckMoveSectorSurfaces(const SurfaceCheck& check) {
   // A failing surface puts the move surface back; the others are still asked, and the trial goes on.
   // Meant: the trial still sends the adjoin key, about the restored geometry, and a join the editor
   // then makes counts as a success; a trial ends early only on the convex-sector check.
   const std::int32_t last = saved_.LastMoveSectorSurface();
   host::EditorRef surface;
   for (std::int32_t s = 0; s <= last; ++s) {
-    if (Fails(ask(saved_.MoveSectorSurface(s, surface)), operation)) {
-      recorder_.SurfaceRefused(operation, s);
+    if (Fails(check.ask(saved_.MoveSectorSurface(s, surface)), check.operation)) {
+      trial_.Refused(check.refusal, s);
       saved_.RestoreMoveSurface();
+      trial_.record.put_back = true;
       move_surface_moved_ = false;
     }
   }
 }
 
-void AdjoinOperation::EndPress(SearchEnding ending, const std::string& message) {
-  recorder_.Ended(ending, message);
+void AdjoinOperation::EndPress(SearchEnding ending, std::optional<PressMessage> message) {
+  recorder_.Ended(ending, ending == SearchEnding::kPreCheck ? message : std::nullopt);
   HandOutReport();
-  if (!message.empty()) search_.ShowMessage(message);
+  if (message) search_.ShowMessage(std::string(PressMessageText(*message)));
 }
 
 void AdjoinOperation::HandOutReport() {
-  if (recorder_.open()) search_.SearchReported(recorder_.Take());
+  if (!recorder_.open()) return;
+  // Every stay corner read: the nearest pairing, measured from positions the press already has.
+  if (objects_.StayVertexCount > 0 &&
+      stay_vertices_.size() == static_cast<std::size_t>(objects_.StayVertexCount)) {
+    recorder_.StaySurfaceRead(stay_vertices_, stay_indices_);
+  }
+  search_.SearchReported(recorder_.Take());
 }
 
 }  // namespace quorvil

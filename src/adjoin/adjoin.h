@@ -3,6 +3,7 @@
 // until the editor makes the adjoin.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,10 +52,22 @@ class AdjoinOperation {
   void Adjoin();
   // The fast search's one reading of the stay surface's vertex positions, in its own order.
   void ReadStaySurface();
-  bool RunTrial(Pairing pairing);
-  void CheckMoveSectorSurfaces(host::Variant (*ask)(const host::EditorRef&), const char* operation);
+  // One trial: moves the corners by `pairing`, has the editor judge and adjoin, and says what came of it.
+  const TrialOutcome& RunTrial(Pairing pairing);
+  // A check of the move sector's surfaces that a trial makes, while its box is ticked; a surface that
+  // fails it refuses the pairing as `refusal`.
+  struct SurfaceCheck {
+    const Control& box;
+    host::Variant (*ask)(const host::EditorRef&);
+    const char* operation;  // the editor's, for the text of an answer that cannot be read
+    Refusal refusal;
+  };
+  // Asks every surface of the move sector; each failing one puts the move surface back.
+  void CheckMoveSectorSurfaces(const SurfaceCheck& check);
   // Hands out the press's report, ended `ending`, then shows `message` when there is one.
-  void EndPress(SearchEnding ending, const std::string& message = {});
+  void EndPress(SearchEnding ending, std::optional<PressMessage> message = std::nullopt);
+  // A check before the search refused: the press ends with its message.
+  void EndPress(PressMessage message) { EndPress(SearchEnding::kPreCheck, message); }
   // The report goes out once a press, whichever way the press ends.
   void HandOutReport();
 
@@ -64,12 +77,18 @@ class AdjoinOperation {
   AdjoinControls controls_;
   SearchHost& search_;
   SavedVertices saved_;
-  SearchRecorder recorder_;                  // this press's report, filled as the search goes
-  bool fast_ = false;                        // this press searches the fast way
-  std::vector<TSavedVertex> stay_vertices_;  // the fast search's stay positions, this press's
-  bool snapshot_taken_ = false;              // the move surface may be off its saved positions
-  bool adjoin_key_sent_ = false;             // this trial has asked the editor for the adjoin
-  bool move_surface_moved_ = false;          // the fast search left it at a trial's positions
+  SearchRecorder recorder_;  // this press's report, a record a trial
+  bool fast_ = false;        // this press searches the fast way
+  // The stay surface's corners as this press read them (the fast search once, the default search in its
+  // first trial): positions, and the stay sector's vertex numbers.
+  std::vector<TSavedVertex> stay_vertices_;
+  std::vector<std::int32_t> stay_indices_;
+  TrialOutcome trial_;               // the running trial's, or the last one's
+  bool trial_running_ = false;       // an error now ends trial_ half-way
+  bool snapshot_taken_ = false;      // the move surface may be off its saved positions
+  bool adjoin_key_sent_ = false;     // this trial has asked the editor for the adjoin
+  bool adjoin_made_ = false;         // a trial of this press has joined the surfaces
+  bool move_surface_moved_ = false;  // the fast search left it at a trial's positions
 };
 
 }  // namespace quorvil

@@ -39,4 +39,8 @@ inline Pairing DefaultPairing(std::int32_t n, std::int64_t t) {
 std::vector<Pairing> NearestPairingsFirst(std::span<const TSavedVertex> stay,
                                           std::span<const TSavedVertex> move);
 
+// The pairing NearestPairingsFirst puts first, found without ordering the others: the nearest pairing,
+// the fast search's first. Forward rotation 0 for surfaces without a vertex.
+Pairing NearestPairingOf(std::span<const TSavedVertex> stay, std::span<const TSavedVertex> move);
+
 }  // namespace quorvil

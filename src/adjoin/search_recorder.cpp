@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <string_view>
 #include <utility>
+
+#include "adjoin/pairing_order.h"
 
 namespace quorvil {
 namespace {
@@ -12,7 +13,41 @@ namespace {
 // Room reserved up front for this many trials at most; a larger search (days of editor calls) grows.
 constexpr std::int64_t kReservedTrials = std::int64_t{1} << 20;
 
+double Distance(const TSavedVertex& a, const TSavedVertex& b) {
+  const double dx = b.X - a.X;
+  const double dy = b.Y - a.Y;
+  const double dz = b.Z - a.Z;
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// Whether `distance` takes the farthest place from `farthest`: a distance that is not a number (nor a
+// coordinate) is the farthest, and stays so.
+bool Farther(double distance, double farthest) { return distance > farthest || std::isnan(distance); }
+
 }  // namespace
+
+void TrialOutcome::Begin(Pairing pairing, std::int32_t n) {
+  record = TrialRecord{pairing};
+  corners.resize(static_cast<std::size_t>(std::max(n, 0)));
+}
+
+void TrialOutcome::CornerMoved(std::int32_t i, std::int32_t j, const TSavedVertex& from,
+                               const TSavedVertex& to, std::int32_t stay_vertex, std::int32_t move_vertex) {
+  const double distance = Distance(from, to);
+  if (Farther(distance, record.farthest)) record.farthest = distance;
+  corners[static_cast<std::size_t>(j)] = {i, distance, move_vertex, stay_vertex};
+  ++record.corners_moved;
+}
+
+void TrialOutcome::Refused(Refusal refusal, std::int32_t surface) {
+  if (record.first != Refusal::kNone) return;
+  record.first = refusal;
+  record.surface = surface;
+}
+
+void TrialOutcome::Adjoined(Refusal result) {
+  (record.first == Refusal::kNone ? record.first : record.then) = result;
+}
 
 void SearchRecorder::PressBegins(const TSurfaceSelection& selection, bool convex_sector, bool convex_surfaces,
                                  bool planar_surfaces) {
@@ -22,8 +57,6 @@ void SearchRecorder::PressBegins(const TSurfaceSelection& selection, bool convex
   report_.convex_sector = convex_sector;
   report_.convex_surfaces = convex_surfaces;
   report_.planar_surfaces = planar_surfaces;
-  corners_.clear();
-  joined_ = false;
   open_ = true;
 }
 
@@ -37,51 +70,37 @@ void SearchRecorder::Counted(std::int32_t stay, std::int32_t move) {
   if (stay == move && stay > 0) report_.pairings = 2 * static_cast<std::int64_t>(stay);
 }
 
-void SearchRecorder::TrialBegins(Pairing pairing) {
+void SearchRecorder::TrialEnded(const TrialOutcome& trial) {
   if (report_.trials.empty()) {
     // Once a press, and only now that the snapshot has read n corners: an editor that claims more
     // corners than it has fails in the snapshot, before the report asks for room.
     report_.trials.reserve(static_cast<std::size_t>(std::min(report_.pairings, kReservedTrials)));
-    corners_.resize(static_cast<std::size_t>(report_.stay_corners));
   }
-  report_.trials.push_back({pairing});
+  report_.trials.push_back(trial.record);
+  const bool joined = trial.record.first == Refusal::kJoined || trial.record.then == Refusal::kJoined;
+  // Put back before the adjoin key, the surface was joined where it stood: no corner of it moved.
+  if (joined && !trial.record.put_back) report_.joined_corners = trial.corners;
 }
 
-void SearchRecorder::CornerMoved(std::int32_t i, std::int32_t j, const TSavedVertex& stay_at) {
-  const TSavedVertex& from = saved_.SavedMoveVertices()[static_cast<std::size_t>(j)];
-  const double dx = stay_at.X - from.X;
-  const double dy = stay_at.Y - from.Y;
-  const double dz = stay_at.Z - from.Z;
-  const double distance = std::sqrt(dx * dx + dy * dy + dz * dz);
-  TrialRecord& trial = report_.trials.back();
-  // A distance that is not a number (nor a coordinate) is the farthest, and stays so.
-  if (distance > trial.farthest || std::isnan(distance)) trial.farthest = distance;
-  corners_[static_cast<std::size_t>(j)] = {i, distance};
-}
-
-void SearchRecorder::Refused(Refusal refusal, std::int32_t surface) {
-  TrialRecord& trial = report_.trials.back();
-  if (trial.first == Refusal::kNone) {
-    trial.first = refusal;
-    trial.surface = surface;
-  } else if (trial.then == Refusal::kNone && (refusal == Refusal::kNoAdjoin || refusal == Refusal::kJoined)) {
-    trial.then = refusal;
+void SearchRecorder::StaySurfaceRead(std::span<const TSavedVertex> positions,
+                                     std::span<const std::int32_t> vertices) {
+  const auto n = static_cast<std::int32_t>(positions.size());
+  // A press that ended before its first trial names no nearest pairing.
+  if (report_.trials.empty() || n <= 0 || vertices.size() != positions.size()) return;
+  const std::span<const TSavedVertex> saved = std::span(saved_.SavedMoveVertices()).first(positions.size());
+  NearestPairing nearest{NearestPairingOf(positions, saved)};
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::int32_t j = PairedMovePosition(n, nearest.pairing, i);
+    const double distance =
+        Distance(saved[static_cast<std::size_t>(j)], positions[static_cast<std::size_t>(i)]);
+    if (i > 0 && !Farther(distance, nearest.farthest)) continue;
+    nearest.farthest = distance;
+    nearest.move_corner = j;
+    nearest.stay_corner = i;
+    nearest.move_vertex = saved_.MoveVertexIndex(j);
+    nearest.stay_vertex = vertices[static_cast<std::size_t>(i)];
   }
-}
-
-void SearchRecorder::SectorRefused() { Refused(Refusal::kSectorNotConvex); }
-
-void SearchRecorder::SurfaceRefused(const char* operation, std::int32_t s) {
-  Refused(std::string_view(operation) == "IsPlanar" ? Refusal::kSurfaceNotPlanar : Refusal::kSurfaceNotConvex,
-          s);
-}
-
-void SearchRecorder::NoAdjoin() { Refused(Refusal::kNoAdjoin); }
-
-void SearchRecorder::AdjoinMade() {
-  Refused(Refusal::kJoined);
-  joined_ = true;
-  report_.joined_corners = corners_;
+  report_.nearest = nearest;
 }
 
 void SearchRecorder::EditorError(std::string text, MoveSurfaceAfterError after) {
@@ -90,9 +109,9 @@ void SearchRecorder::EditorError(std::string text, MoveSurfaceAfterError after) 
   report_.after_error = after;
 }
 
-void SearchRecorder::Ended(SearchEnding ending, const std::string& message) {
+void SearchRecorder::Ended(SearchEnding ending, std::optional<PressMessage> pre_check) {
   report_.ending = ending;
-  if (ending == SearchEnding::kPreCheck) report_.message = message;
+  report_.pre_check = pre_check;
 }
 
 SearchReport SearchRecorder::Take() {

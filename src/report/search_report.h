@@ -1,13 +1,22 @@
 #pragma once
-// What the last ADJOIN press did: the two surfaces, the search and the checks, how it ended, what
-// refused each pairing it tried and how far each pairing took the corners. The search fills it as it
-// goes with a few numbers a trial; SearchReportText makes the text only when someone reads it.
+// What the last ADJOIN press did: the two surfaces, the search and the checks, how it ended, the
+// nearest pairing, what refused each pairing it tried and how far each pairing took the corners. The
+// search hands it one record a trial; SearchReportText makes the text only when someone reads it.
+//
+// Adding a reason a pairing is refused for takes three places, and no others:
+//  1. its value in Refusal below, in the order its check runs in a trial (the report lists equal
+//     counts in this order);
+//  2. its words, in ReasonWordsOf (report/search_report_text.cpp): the compiler asks for them;
+//  3. the check itself, where the trial makes it (AdjoinOperation::RunTrial, adjoin/adjoin.cpp), which
+//     sets the value in the trial's outcome when the check refuses.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "report/pairing.h"
+#include "report/press_messages.h"
 
 namespace quorvil {
 
@@ -25,7 +34,7 @@ enum class SearchOrder : std::uint8_t {
 
 enum class SearchEnding : std::uint8_t {
   kSameSector,   // refused before any editor call
-  kPreCheck,     // a check before the search refused: `message` is its message, as shown
+  kPreCheck,     // a check before the search refused: `pre_check` is the message it showed
   kDone,         // the last trial joined the surfaces
   kNoPairing,    // every pairing was tried and none joined
   kCancelled,    // Esc, between two trials
@@ -33,7 +42,8 @@ enum class SearchEnding : std::uint8_t {
   kEditorError,  // an editor call failed: `message` is the error report's text
 };
 
-// What refused a pairing, first or after a surface check had refused it.
+// What refused a pairing, first or after a surface check had refused it; in the order a trial runs
+// its checks.
 enum class Refusal : std::uint8_t {
   kNone,              // nothing yet: an error ended the press first
   kSectorNotConvex,   // the trial ends there, with no adjoin asked
@@ -54,17 +64,33 @@ enum class MoveSurfaceAfterError : std::uint8_t {
 // One pairing tried, in the order tried.
 struct TrialRecord {
   Pairing pairing;
-  double farthest = 0.0;  // the largest distance from a move corner's saved position to its stay corner
+  // The largest distance from a move corner's saved position to its stay corner, over the corners moved.
+  double farthest = 0.0;
   Refusal first = Refusal::kNone;
   // After a surface check refused first: what the adjoin key then gave (kNone if an error came first).
   Refusal then = Refusal::kNone;
-  std::int32_t surface = -1;  // the move sector's surface that refused first, for the surface refusals
+  std::int32_t surface = -1;       // the move sector's surface that refused first, for the surface refusals
+  std::int32_t corners_moved = 0;  // all n, unless an editor error came while the corners were moved
+  // A surface check had put the surface to move back at its saved positions before the adjoin key.
+  bool put_back = false;
 };
 
 // After a join: where one corner of the surface to move went.
 struct CornerMove {
   std::int32_t stay_corner = 0;  // the position on the surface to stay
   double distance = 0.0;         // from the move corner's saved position
+  std::int32_t move_vertex = 0;  // the editor's vertex numbers, in their sectors: the move corner's,
+  std::int32_t stay_vertex = 0;  // and the stay corner's
+};
+
+// The pairing that moves the corners least (the fast search's measure), and its farthest corner.
+struct NearestPairing {
+  Pairing pairing;
+  double farthest = 0.0;
+  std::int32_t move_corner = 0;  // positions within their surfaces
+  std::int32_t stay_corner = 0;
+  std::int32_t move_vertex = 0;  // the editor's vertex numbers, in their sectors
+  std::int32_t stay_vertex = 0;
 };
 
 struct SearchReport {
@@ -78,12 +104,17 @@ struct SearchReport {
   bool planar_surfaces = false;
 
   SearchEnding ending = SearchEnding::kNoPairing;
-  std::string message;  // kPreCheck: the message as shown; kEditorError: the error report's text
+  std::optional<PressMessage> pre_check;  // kPreCheck: the message shown
+  std::string message;                    // kEditorError: the error report's text
   MoveSurfaceAfterError after_error = MoveSurfaceAfterError::kNothingMoved;  // for kEditorError
 
   std::int64_t pairings = 0;        // 2n: every pairing the search could try
   std::vector<TrialRecord> trials;  // every pairing tried, in the order tried
-  // After a join, for each corner of the surface to move in its own order; empty otherwise.
+  // Once a trial has been tried and every corner of both surfaces read: from the snapshot and the
+  // stay corners the press read.
+  std::optional<NearestPairing> nearest;
+  // After a join that moved the surface to move, for each of its corners in its own order; empty
+  // otherwise, and after a join of the surface at its saved positions.
   std::vector<CornerMove> joined_corners;
 };
 

@@ -38,33 +38,73 @@ void AppendOnOneLine(std::string& text, std::string_view message) {
   for (const char c : message) text += c == '\r' || c == '\n' ? ' ' : c;
 }
 
-// The reason lines' words for what refused a pairing first.
-void AppendRefusal(std::string& text, Refusal refusal, std::int32_t surface) {
+// A reason's words, written once: the reason lines, the pairing lines and the nearest line use them.
+struct ReasonWords {
+  const char* words;  // after "surface F " when it names a surface
+  // Refused by one of the move sector's surfaces, which it names; what that surface may not have been
+  // before the press when it refuses every pairing.
+  bool names_surface = false;
+  const char* was_not = nullptr;
+  // After a surface check refused first: the words of what the adjoin key then gave.
+  const char* then = nullptr;
+};
+
+ReasonWords ReasonWordsOf(Refusal refusal) {
   switch (refusal) {
     case Refusal::kSectorNotConvex:
-      text += "the move sector is not convex";
-      break;
+      return {"the move sector is not convex"};
     case Refusal::kSurfaceNotConvex:
+      return {"of the move sector is not convex", true, "convex"};
     case Refusal::kSurfaceNotPlanar:
-      text += "surface ";
-      AppendNumber(text, surface);
-      text += refusal == Refusal::kSurfaceNotConvex ? " of the move sector is not convex"
-                                                    : " of the move sector is not planar";
-      break;
+      return {"of the move sector is not planar", true, "flat"};
     case Refusal::kNoAdjoin:
-      text += "the checks passed, but the editor made no adjoin";
-      break;
+      return {"the checks passed, but the editor made no adjoin", false, nullptr,
+              "the editor made no adjoin"};
     case Refusal::kJoined:
-      text += "joined";
-      break;
+      return {"joined", false, nullptr, "joined"};
     case Refusal::kNone:
-      text += "an editor error ended the press";
       break;
   }
+  return {"an editor error ended the press"};
 }
 
-bool IsSurfaceRefusal(Refusal refusal) {
-  return refusal == Refusal::kSurfaceNotConvex || refusal == Refusal::kSurfaceNotPlanar;
+bool IsSurfaceRefusal(Refusal refusal) { return ReasonWordsOf(refusal).names_surface; }
+
+// The reason lines' words for what refused a pairing first.
+void AppendRefusal(std::string& text, Refusal refusal, std::int32_t surface) {
+  const ReasonWords words = ReasonWordsOf(refusal);
+  if (words.names_surface) {
+    text += "surface ";
+    AppendNumber(text, surface);
+    text += ' ';
+  }
+  text += words.words;
+}
+
+// "an editor error after M of N corners": the pairing's farthest distance covers only those M.
+void AppendErrorDuring(std::string& text, const TrialRecord& trial, const SearchReport& report) {
+  text += "an editor error after ";
+  AppendNumber(text, trial.corners_moved);
+  text += " of ";
+  AppendNumber(text, report.stay_corners);
+  text += " corners";
+}
+
+// What refused a pairing, in its pairing line's words: the first refusal, then what the adjoin key gave.
+void AppendWhatRefused(std::string& text, const TrialRecord& trial, const SearchReport& report) {
+  if (trial.first == Refusal::kNone) {
+    AppendErrorDuring(text, trial, report);
+    return;
+  }
+  AppendRefusal(text, trial.first, trial.surface);
+  if (!IsSurfaceRefusal(trial.first)) return;
+  text += "; then ";
+  if (trial.then == Refusal::kNone) {
+    AppendErrorDuring(text, trial, report);
+  } else {
+    const ReasonWords then = ReasonWordsOf(trial.then);
+    text += then.then != nullptr ? then.then : then.words;
+  }
 }
 
 // What a pairing counts as among the reasons: the first refusal, unless the adjoin joined after all.
@@ -129,15 +169,28 @@ void AppendOfPairings(std::string& text, std::int64_t t, const SearchReport& rep
   AppendNumber(text, report.pairings);
 }
 
+// The trial that joined the surfaces: the last one tried, when it did.
+const TrialRecord* JoinedTrial(const SearchReport& report) {
+  if (report.trials.empty()) return nullptr;
+  const TrialRecord& last = report.trials.back();
+  return last.first == Refusal::kJoined || last.then == Refusal::kJoined ? &last : nullptr;
+}
+
+// A message of the press, as shown, on the report's one line.
+void AppendMessage(std::string& text, PressMessage message) {
+  AppendOnOneLine(text, PressMessageText(message));
+}
+
 void AppendEnded(std::string& text, const SearchReport& report) {
   const auto tried = static_cast<std::int64_t>(report.trials.size());
   text += "Ended: ";
   switch (report.ending) {
     case SearchEnding::kSameSector:
-      text += "CANNOT ADJOIN SURFACES IN THE SAME SECTOR: nothing was asked of the editor";
+      AppendMessage(text, PressMessage::kSameSector);
+      text += ": nothing was asked of the editor";
       break;
     case SearchEnding::kPreCheck:
-      AppendOnOneLine(text, report.message);
+      if (report.pre_check) AppendMessage(text, *report.pre_check);
       text += ", before any pairing";
       break;
     case SearchEnding::kDone:
@@ -146,14 +199,21 @@ void AppendEnded(std::string& text, const SearchReport& report) {
       if (!report.trials.empty()) {
         text += ", ";
         AppendPairing(text, report.trials.back().pairing);
+        if (report.trials.back().put_back) {
+          text += ", with the surface to move at its saved positions (a surface check had put it back)";
+        }
       }
       break;
     case SearchEnding::kNoPairing:
     case SearchEnding::kCancelled:
+      AppendMessage(text, report.ending == SearchEnding::kNoPairing ? PressMessage::kNoPairing
+                                                                    : PressMessage::kCancelled);
+      text += ", after ";
+      AppendOfPairings(text, tried, report);
+      text += " pairings";
+      break;
     case SearchEnding::kClosed:
-      text += report.ending == SearchEnding::kNoPairing   ? "CANNOT MAKE A VALID ADJOIN, after "
-              : report.ending == SearchEnding::kCancelled ? "ADJOIN CANCELLED, after "
-                                                          : "the window was closed, after ";
+      text += "the window was closed, after ";
       AppendOfPairings(text, tried, report);
       text += " pairings";
       break;
@@ -207,14 +267,72 @@ void AppendPress(std::string& text, const SearchReport& report) {
   text += '\n';
 }
 
+// "corner C (vertex V)" or, in the nearest line, "corner C, vertex V"
+void AppendCorner(std::string& text, std::int32_t corner, std::int32_t vertex, const char* between,
+                  const char* after) {
+  text += "corner ";
+  AppendNumber(text, corner);
+  text += between;
+  text += "vertex ";
+  AppendNumber(text, vertex);
+  text += after;
+}
+
+void AppendNearest(std::string& text, const SearchReport& report) {
+  const NearestPairing& nearest = *report.nearest;
+  text += "\nNearest pairing: ";
+  AppendPairing(text, nearest.pairing);
+  text += ", farthest corner ";
+  text += ThreeFigures(nearest.farthest);
+  text += " (move ";
+  AppendCorner(text, nearest.move_corner, nearest.move_vertex, ", ", ", ");
+  text += "to stay ";
+  AppendCorner(text, nearest.stay_corner, nearest.stay_vertex, ", ", "");
+  text += "): ";
+  const auto tried = std::find_if(report.trials.begin(), report.trials.end(),
+                                  [&](const TrialRecord& trial) { return trial.pairing == nearest.pairing; });
+  if (tried == report.trials.end()) {
+    text += "not tried";
+  } else {
+    AppendWhatRefused(text, *tried, report);
+  }
+  text += '\n';
+}
+
+// Where one surface of the move sector refused every pairing that something refused, the line that
+// says so; a surface that was not flat (or convex) before the press refuses them all.
+void AppendOneSurfaceRefusedAll(std::string& text, const SearchReport& report) {
+  std::int32_t surface = -1;
+  std::vector<Refusal> refused_as;  // each check it refused as, once
+  for (const TrialRecord& trial : report.trials) {
+    if (trial.first == Refusal::kNone) continue;  // an error ended it before anything refused it
+    if (!IsSurfaceRefusal(trial.first) || (surface >= 0 && trial.surface != surface)) return;
+    surface = trial.surface;
+    if (std::find(refused_as.begin(), refused_as.end(), trial.first) == refused_as.end()) {
+      refused_as.push_back(trial.first);
+    }
+  }
+  if (surface < 0) return;
+  std::sort(refused_as.begin(), refused_as.end());  // in the order of the checks
+  text += "\nSurface ";
+  AppendNumber(text, surface);
+  text += " of the move sector refused every pairing: look at it first; it may not have been ";
+  for (std::size_t r = 0; r < refused_as.size(); ++r) {
+    if (r > 0) text += " or ";
+    text += ReasonWordsOf(refused_as[r]).was_not;
+  }
+  text += " before the press.\n";
+}
+
 void AppendTrials(std::string& text, const SearchReport& report) {
-  text += "\nReasons (each pairing counted once, by the first thing that refused it):\n";
+  text += "\nReasons (each pairing counted once: as joined, or by the first check that refused it):\n";
   for (const Reason& reason : Reasons(report.trials)) {
     AppendNumber(text, reason.count);
     text += ' ';
     AppendRefusal(text, reason.refusal, reason.surface);
     text += '\n';
   }
+  AppendOneSurfaceRefusedAll(text, report);
   text += "\nPairings tried, in the order tried (the farthest a corner went), and what refused each:\n";
   const std::size_t listed = std::min(report.trials.size(), kListedPairings);
   for (std::size_t t = 0; t < listed; ++t) {
@@ -225,15 +343,7 @@ void AppendTrials(std::string& text, const SearchReport& report) {
     text += " (";
     text += ThreeFigures(trial.farthest);
     text += "): ";
-    AppendRefusal(text, trial.first, trial.surface);
-    if (IsSurfaceRefusal(trial.first)) {
-      text += "; then ";
-      if (trial.then == Refusal::kNoAdjoin) {
-        text += "the editor made no adjoin";
-      } else {
-        AppendRefusal(text, trial.then, -1);
-      }
-    }
+    AppendWhatRefused(text, trial, report);
     text += '\n';
   }
   if (report.trials.size() > listed) {
@@ -242,15 +352,20 @@ void AppendTrials(std::string& text, const SearchReport& report) {
   }
 }
 
-void AppendJoinedCorners(std::string& text, const SearchReport& report) {
-  text += "\nAfter the join, where each corner of the surface to move went:\n";
+void AppendJoinedCorners(std::string& text, const SearchReport& report, const TrialRecord& joined) {
+  text += "\nAfter the join, where each corner of the surface to move is now:\n";
+  if (joined.put_back) {
+    text += "No corner of the surface to move was moved: the editor joined it where it was.\n";
+    return;
+  }
   for (std::size_t j = 0; j < report.joined_corners.size(); ++j) {
-    text += "move corner ";
-    AppendNumber(text, static_cast<std::int64_t>(j));
-    text += " to stay corner ";
-    AppendNumber(text, report.joined_corners[j].stay_corner);
+    const CornerMove& corner = report.joined_corners[j];
+    text += "move ";
+    AppendCorner(text, static_cast<std::int32_t>(j), corner.move_vertex, " (", ")");
+    text += " to stay ";
+    AppendCorner(text, corner.stay_corner, corner.stay_vertex, " (", ")");
     text += ": ";
-    text += ThreeFigures(report.joined_corners[j].distance);
+    text += ThreeFigures(corner.distance);
     text += '\n';
   }
 }
@@ -274,12 +389,13 @@ std::string ThreeFigures(double value) {
 std::string SearchReportText(const SearchReport& report) {
   std::string text;
   // About a line for each listed pairing and each joined corner, so the text is built without regrowing.
-  text.reserve(1024 + 96 * std::min(report.trials.size(), kListedPairings) +
-               48 * report.joined_corners.size());
+  text.reserve(1024 + 112 * std::min(report.trials.size(), kListedPairings) +
+               72 * report.joined_corners.size());
   AppendPress(text, report);
   AppendEnded(text, report);
+  if (report.nearest && !report.trials.empty()) AppendNearest(text, report);
   if (!report.trials.empty()) AppendTrials(text, report);
-  if (!report.joined_corners.empty()) AppendJoinedCorners(text, report);
+  if (const TrialRecord* joined = JoinedTrial(report)) AppendJoinedCorners(text, report, *joined);
   return text;
 }
 

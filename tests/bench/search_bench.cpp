@@ -8,8 +8,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "adjoin/pairing_order.h"
 #include "adjoin/saved_vertices.h"
@@ -146,20 +148,23 @@ void BM_RecordFailingSearch(benchmark::State& state) {
   const SavedVertices saved(no_editor, objects);
   SearchRecorder recorder(saved);
   const TSurfaceSelection selection{0, 1, 1, 0};
+  TrialOutcome trial;
   for (auto _ : state) {
     recorder.PressBegins(selection, true, true, true);
     recorder.SearchChosen(false);
     recorder.Counted(n, n);
     for (std::int64_t t = 0; t < 2 * static_cast<std::int64_t>(n); ++t) {
       const Pairing pairing = DefaultPairing(n, t);
-      recorder.TrialBegins(pairing);
+      trial.Begin(pairing, n);
       for (std::int32_t i = 0; i < n; ++i) {
         const TSavedVertex at{1.0 + i, 0.5 * i, -2.0};
-        recorder.CornerMoved(i, PairedMovePosition(n, pairing, i), at);
+        const std::int32_t j = PairedMovePosition(n, pairing, i);
+        trial.CornerMoved(i, j, saved.SavedMoveVertices()[static_cast<std::size_t>(j)], at, i, j);
       }
-      recorder.NoAdjoin();
+      trial.Adjoined(Refusal::kNoAdjoin);
+      recorder.TrialEnded(trial);
     }
-    recorder.Ended(SearchEnding::kNoPairing, {});
+    recorder.Ended(SearchEnding::kNoPairing);
     benchmark::DoNotOptimize(recorder.Take());
   }
   state.counters["ns_per_corner"] =
@@ -167,6 +172,21 @@ void BM_RecordFailingSearch(benchmark::State& state) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RecordFailingSearch)->ArgName("n")->Arg(4)->Arg(64)->Arg(201);
+
+// The report's nearest pairing, measured once a press as the report is handed out: the fast search's
+// sum over all 2n pairings of two n-cornered surfaces, with no order made.
+void BM_NearestPairing(benchmark::State& state) {
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  std::vector<TSavedVertex> stay;
+  std::vector<TSavedVertex> move;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const double angle = 6.283185307179586 * i / n;
+    stay.push_back({1.0, std::cos(angle), std::sin(angle)});
+    move.push_back({1.5, std::cos(-angle + 0.1), std::sin(-angle + 0.1)});
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(NearestPairingOf(stay, move));
+}
+BENCHMARK(BM_NearestPairing)->ArgName("n")->Arg(64)->Arg(201)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The search report's text after the longest press it is meant for: n corners, all 2n pairings tried,
 // every kind of refusal among them, the last one joined; built when the report is opened.

@@ -1,5 +1,5 @@
 // The order the fast search tries the pairings in: nearest first, ties and what cannot be measured in
-// the default order, every pairing once.
+// the default order, every pairing once; and the nearest pairing alone, which is that order's first.
 
 #include "adjoin/pairing_order.h"
 
@@ -68,6 +68,9 @@ TEST_P(PairingOrderTest, NearestFirstTiesAndTheUnmeasurableInTheDefaultOrder) {
   const std::vector<TSavedVertex> stay = OnX(c.stay);
   const std::vector<TSavedVertex> move = OnX(c.move);
   EXPECT_EQ(Names(NearestPairingsFirst(stay, move)), c.order);
+  // The nearest alone, as the search report names it: the order's first, forward 0 with no vertices.
+  const std::string first = std::string(c.order).substr(0, std::string(c.order).find(' '));
+  EXPECT_EQ(Names({NearestPairingOf(stay, move)}), first.empty() ? "F0" : first);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PairingOrderTest, ::testing::ValuesIn(kOrderCases),

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,6 +46,7 @@ struct Verdict {
   Refusal first = Refusal::kNone;
   std::int32_t surface = -1;
   Refusal then = Refusal::kNone;
+  bool put_back = false;  // a failing surface put the surface to move back before the adjoin key
 };
 
 Verdict JudgeByLevel(const standin::LevelModel& before, Pairing pairing, bool convex_sector,
@@ -73,12 +75,61 @@ Verdict JudgeByLevel(const standin::LevelModel& before, Pairing pairing, bool co
       if (check.holds(sector, s)) continue;
       if (judged.first == Refusal::kNone) judged = {check.refusal, s};
       sector = before.sectors[static_cast<std::size_t>(move.sc)];
+      judged.put_back = true;
     }
   }
   const bool joins = key_works && standin::FindCoincident(moved, stay).has_value();
   (judged.first == Refusal::kNone ? judged.first : judged.then) =
       joins ? Refusal::kJoined : Refusal::kNoAdjoin;
   return judged;
+}
+
+// The pairing that moves the corners least, as the level's geometry gives it: the smallest sum of the
+// squared distances from each move corner's position to its stay corner, the first in the usual order
+// among equal sums; and its farthest corner, the first among equals.
+struct Nearest {
+  Pairing pairing;
+  double farthest = 0.0;
+  std::int32_t move_corner = 0;
+  std::int32_t stay_corner = 0;
+};
+
+Nearest NearestByLevel(const standin::LevelModel& before) {
+  const standin::SurfaceId stay = before.current;
+  const standin::SurfaceId move = before.multiselection.at(1).at(0);
+  const auto n = static_cast<std::int32_t>(before.surface(stay).vertices.size());
+  Nearest nearest;
+  double least = std::numeric_limits<double>::infinity();
+  for (std::int64_t t = 0; t < 2 * static_cast<std::int64_t>(n); ++t) {
+    const Pairing pairing = DefaultPairing(n, t);
+    double sum = 0.0;
+    for (std::int32_t i = 0; i < n; ++i) {
+      const double d =
+          Distance(Corner(before, stay, i), Corner(before, move, PairedMovePosition(n, pairing, i)));
+      sum += d * d;
+    }
+    if (sum < least - 1e-12) {
+      least = sum;
+      nearest.pairing = pairing;
+    }
+  }
+  nearest.farthest = -1.0;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::int32_t j = PairedMovePosition(n, nearest.pairing, i);
+    const double d = Distance(Corner(before, stay, i), Corner(before, move, j));
+    if (d > nearest.farthest) nearest = {nearest.pairing, d, j, i};
+  }
+  return nearest;
+}
+
+// "forward, rotation k" or "reversed, rotation k"
+std::string PairingName(Pairing pairing) {
+  return std::string(pairing.reversed ? "reversed" : "forward") + ", rotation " + std::to_string(pairing.k);
+}
+
+// The vertex number in its sector of corner `position` of surface `s`.
+int VertexOf(const standin::LevelModel& level, standin::SurfaceId s, std::int32_t position) {
+  return level.surface(s).vertices[static_cast<std::size_t>(position)];
 }
 
 // The lines of `text` after the one that begins with `heading`, up to the next empty line.
@@ -94,13 +145,16 @@ std::vector<std::string> Section(const std::string& text, const std::string& hea
   return section;
 }
 
-std::string EndedLine(const std::string& text) {
+// The line of `text` that begins with `start`; empty if there is none.
+std::string LineStarting(const std::string& text, const std::string& start) {
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("Ended: ", 0) == 0) return line;
+    if (line.rfind(start, 0) == 0) return line;
   }
   return {};
 }
+
+std::string EndedLine(const std::string& text) { return LineStarting(text, "Ended: "); }
 
 // The level with one change to its selection or shape.
 standin::LevelModel Prisms() { return FacingPrisms(4, 1); }
@@ -137,6 +191,16 @@ standin::LevelModel RaisedCorner() {
   return level;
 }
 standin::LevelModel ThirdRotation() { return standin::shipped::Load("third-rotation.json"); }
+standin::LevelModel Demo() { return standin::shipped::Load("demo.json"); }
+// The surface to move already lies on the surface to stay, corner on corner and facing it, and the far
+// cap of its sector (surface 1) is bent, one corner pushed out along x: the planar check refuses every
+// pairing there and puts the surface to move back, and the editor then joins it where it was.
+standin::LevelModel AlreadyOnTheStaySurface() {
+  standin::LevelModel level = Prisms();
+  level.sectors[1] = Prism(4, 1.0, 2.0, 1);
+  level.sectors[1].vertices[4].x = 2.25;
+  return level;
+}
 
 using Arrange = std::function<void(standin::Editor&, RecordingSearchHost&)>;
 
@@ -198,18 +262,38 @@ struct PressCase {
   std::string ended;                 // the "Ended: " line
   std::vector<std::string> reasons;  // the reason lines
   Judged judged;
+  // What the nearest line says refused the nearest pairing; empty: not checked beyond the level's.
+  std::string nearest;
+  // The line that says one surface refused every pairing; empty: the report has no such line.
+  std::string refused_all;
+
+  PressCase&& Nearest(std::string what) && {
+    nearest = std::move(what);
+    return std::move(*this);
+  }
+  PressCase&& RefusedAll(std::string line) && {
+    refused_all = std::move(line);
+    return std::move(*this);
+  }
 };
 
 PressCase Case(const char* label, standin::LevelModel (*level)(), bool fast, Ticks ticks, Arrange arrange,
                SearchEnding ending, std::int64_t tried, std::string ended,
                std::vector<std::string> reasons = {}, Judged judged = Judged::kByLevel) {
-  return {label, level, fast, ticks, std::move(arrange), ending, tried, std::move(ended), std::move(reasons),
-          judged};
+  return {label,  level, fast, ticks, std::move(arrange), ending, tried, std::move(ended), std::move(reasons),
+          judged, {},    {}};
 }
 
 const std::string kSectorNotConvex = "the move sector is not convex";
 const std::string kNoAdjoin = "the checks passed, but the editor made no adjoin";
 const std::string kCannotLine = "Ended: CANNOT MAKE A VALID ADJOIN, after 8 of 8 pairings";
+const std::string kPutBack =
+    ", with the surface to move at its saved positions (a surface check had put it back)";
+std::string RefusedAllLine(int surface, const char* was_not) {
+  return "Surface " + std::to_string(surface) +
+         " of the move sector refused every pairing: look at it first; it " + "may not have been " + was_not +
+         " before the press.";
+}
 
 std::vector<PressCase> PressCases() {
   constexpr bool kFast = true;
@@ -221,14 +305,34 @@ std::vector<PressCase> PressCases() {
       Case("different_counts", ThreeCornersToMove, kUsual, kAll, nullptr, kPreCheck, 0,
            "Ended: BOTH SURFACES MUST HAVE SAME NUMBER OF VERTICIES, before any pairing"),
       // DONE at the first pairing and at a later one, in each order.
+      // Two edges: forward 0 and reversed 1 pair the corners alike, with equal sums: the first in the usual
+      // order is the nearest.
       Case("done_at_once_usual", TwoEdges, kUsual, kNone, nullptr, kDone, 1,
-           "Ended: DONE, pairing 1 of 4, forward, rotation 0", {"1 joined"}),
+           "Ended: DONE, pairing 1 of 4, forward, rotation 0", {"1 joined"})
+          .Nearest("joined"),
+      Case("done_at_once_equal_sums_fast", TwoEdges, kFast, kNone, nullptr, kDone, 1,
+           "Ended: DONE, pairing 1 of 4, forward, rotation 0", {"1 joined"})
+          .Nearest("joined"),
+      // A surface check refuses, the surface to move goes back, and the editor joins it where it was.
+      Case("joined_where_it_was_usual", AlreadyOnTheStaySurface, kUsual, kPlanarSurfaces, nullptr, kDone, 1,
+           "Ended: DONE, pairing 1 of 8, forward, rotation 0" + kPutBack, {"1 joined"})
+          .Nearest("not tried")
+          .RefusedAll(RefusedAllLine(1, "flat")),
+      Case("joined_where_it_was_fast", AlreadyOnTheStaySurface, kFast, kPlanarSurfaces, nullptr, kDone, 1,
+           "Ended: DONE, pairing 1 of 8, reversed, rotation 1" + kPutBack, {"1 joined"})
+          .Nearest("surface 1 of the move sector is not planar; then joined")
+          .RefusedAll(RefusedAllLine(1, "flat")),
       Case("done_at_once_fast", Prisms, kFast, kAll, nullptr, kDone, 1,
            "Ended: DONE, pairing 1 of 8, reversed, rotation 1", {"1 joined"}),
       Case("done_later_usual", Prisms, kUsual, kAll, nullptr, kDone, 6,
-           "Ended: DONE, pairing 6 of 8, reversed, rotation 1", {"5 " + kSectorNotConvex, "1 joined"}),
+           "Ended: DONE, pairing 6 of 8, reversed, rotation 1", {"5 " + kSectorNotConvex, "1 joined"})
+          .Nearest("joined"),
       Case("done_later_shipped_level", ThirdRotation, kUsual, kAll, nullptr, kDone, 7,
            "Ended: DONE, pairing 7 of 8, reversed, rotation 2", {"6 " + kSectorNotConvex, "1 joined"}),
+      // The guide's second picture: the demo's nearest pairing, not the first in the usual order, joins.
+      Case("done_demo_usual", Demo, kUsual, kAll, nullptr, kDone, 5,
+           "Ended: DONE, pairing 5 of 8, reversed, rotation 0", {"4 " + kSectorNotConvex, "1 joined"})
+          .Nearest("joined"),
       // With the checks unticked the first reversed pairing joins, twisted.
       Case("done_twisted_usual", Prisms, kUsual, kNone, nullptr, kDone, 5,
            "Ended: DONE, pairing 5 of 8, reversed, rotation 0", {"4 " + kNoAdjoin, "1 joined"}),
@@ -240,14 +344,17 @@ std::vector<PressCase> PressCases() {
       Case("all_sector_not_convex", Prisms, kUsual, kSector, FailsInTrials("sector[1]", "IsConvex"),
            kNoPairing, 8, kCannotLine, {"8 " + kSectorNotConvex}, Judged::kByAnswers),
       Case("all_surface_not_convex", Prisms, kFast, kConvexSurfaces, FailsInTrials("surface", "IsConvex"),
-           kNoPairing, 8, kCannotLine, {"8 surface 0 of the move sector is not convex"}, Judged::kByAnswers),
+           kNoPairing, 8, kCannotLine, {"8 surface 0 of the move sector is not convex"}, Judged::kByAnswers)
+          .RefusedAll(RefusedAllLine(0, "convex")),
       Case("all_surface_not_planar", Prisms, kUsual, kPlanarSurfaces, FailsInTrials("surface", "IsPlanar"),
-           kNoPairing, 8, kCannotLine, {"8 surface 0 of the move sector is not planar"}, Judged::kByAnswers),
+           kNoPairing, 8, kCannotLine, {"8 surface 0 of the move sector is not planar"}, Judged::kByAnswers)
+          .RefusedAll(RefusedAllLine(0, "flat")),
       Case("all_no_adjoin", Prisms, kFast, kNone, NoAdjoinKey, kNoPairing, 8, kCannotLine, {"8 " + kNoAdjoin},
            Judged::kByLevelNoJoin),
       // Reasons mixed, as the prisms' geometry gives them.
       Case("mixed_usual", Prisms, kUsual, kAll, NoAdjoinKey, kNoPairing, 8, kCannotLine,
-           {"7 " + kSectorNotConvex, "1 " + kNoAdjoin}, Judged::kByLevelNoJoin),
+           {"7 " + kSectorNotConvex, "1 " + kNoAdjoin}, Judged::kByLevelNoJoin)
+          .Nearest(kNoAdjoin),
       Case("mixed_fast", Prisms, kFast, kAll, NoAdjoinKey, kNoPairing, 8, kCannotLine,
            {"7 " + kSectorNotConvex, "1 " + kNoAdjoin}, Judged::kByLevelNoJoin),
       Case("planar_surfaces_usual", Prisms, kUsual, kPlanarSurfaces, NoAdjoinKey, kNoPairing, 8, kCannotLine,
@@ -263,14 +370,20 @@ std::vector<PressCase> PressCases() {
       Case("raised_corner_usual", RaisedCorner, kUsual, kSurfaces, nullptr, kNoPairing, 8, kCannotLine,
            {"4 surface 0 of the move sector is not planar", "1 surface 0 of the move sector is not convex",
             "1 surface 1 of the move sector is not convex", "1 surface 2 of the move sector is not convex",
-            "1 surface 1 of the move sector is not planar"}),
+            "1 surface 1 of the move sector is not planar"})
+          .Nearest("surface 1 of the move sector is not planar; then the editor made no adjoin"),
       // Esc and close, between two trials.
       Case("esc_usual", Prisms, kUsual, kAll, StopAt(3, StopRequest::kCancel), kCancelled, 2,
            "Ended: ADJOIN CANCELLED, after 2 of 8 pairings", {"2 " + kSectorNotConvex},
-           Judged::kByLevelNoJoin),
+           Judged::kByLevelNoJoin)
+          .Nearest("not tried"),
       Case("esc_fast", Prisms, kFast, kAll, StopAt(3, StopRequest::kCancel), kCancelled, 2,
            "Ended: ADJOIN CANCELLED, after 2 of 8 pairings", {"1 " + kSectorNotConvex, "1 " + kNoAdjoin},
-           Judged::kByLevelNoJoin),
+           Judged::kByLevelNoJoin)
+          .Nearest(kNoAdjoin),
+      // Stopped before its first trial, though the fast search had read both surfaces: no nearest line.
+      Case("esc_before_any_fast", Prisms, kFast, kAll, StopAt(1, StopRequest::kCancel), kCancelled, 0,
+           "Ended: ADJOIN CANCELLED, after 0 of 8 pairings"),
       Case("close_usual", Prisms, kUsual, kAll, StopAt(2, StopRequest::kClose), kClosed, 1,
            "Ended: the window was closed, after 1 of 8 pairings", {"1 " + kSectorNotConvex},
            Judged::kByLevelNoJoin),
@@ -364,7 +477,8 @@ TEST_P(SearchReportTest, SaysHowThePressEndedAndWhatEachPairingCameTo) {
   EXPECT_EQ(EndedLine(text), c.ended);
   if (c.ending == SearchEnding::kPreCheck) {
     ASSERT_EQ(platform_.Boxes().size(), 1u);
-    EXPECT_EQ("message: " + report.message, platform_.Boxes()[0]);
+    ASSERT_TRUE(report.pre_check.has_value());
+    EXPECT_EQ("message: " + std::string(PressMessageText(*report.pre_check)), platform_.Boxes()[0]);
   }
   EXPECT_THAT(Section(text, "Reasons"), ElementsAreArray(c.reasons));
 
@@ -393,11 +507,13 @@ TEST_P(SearchReportTest, SaysHowThePressEndedAndWhatEachPairingCameTo) {
                                              Corner(before_, move, PairedMovePosition(n, pairing, i))));
     }
     EXPECT_DOUBLE_EQ(trial.farthest, farthest);
+    EXPECT_EQ(trial.corners_moved, n);
     if (c.judged != Judged::kByAnswers) {
       const Verdict judged = JudgeByLevel(before_, pairing, c.ticks.convex_sector, c.ticks.convex_surfaces,
                                           c.ticks.planar_surfaces, c.judged == Judged::kByLevel);
       EXPECT_EQ(trial.first, judged.first);
       EXPECT_EQ(trial.then, judged.then);
+      EXPECT_EQ(trial.put_back, judged.put_back);
       if (judged.first == Refusal::kSurfaceNotConvex || judged.first == Refusal::kSurfaceNotPlanar) {
         EXPECT_EQ(trial.surface, judged.surface);
       }
@@ -406,12 +522,68 @@ TEST_P(SearchReportTest, SaysHowThePressEndedAndWhatEachPairingCameTo) {
   EXPECT_EQ(report.pairings,
             c.ending == SearchEnding::kSameSector || c.ending == SearchEnding::kPreCheck ? 0 : 2 * n);
 
+  // The nearest pairing, as the level's geometry gives it, and what refused it in its pairing line's
+  // words; no line for a press that tried none.
+  const std::string nearest_line = LineStarting(text, "Nearest pairing: ");
+  if (report.trials.empty()) {
+    EXPECT_FALSE(report.nearest.has_value());
+    EXPECT_EQ(nearest_line, "");
+  } else {
+    ASSERT_TRUE(report.nearest.has_value());
+    const Nearest expected = NearestByLevel(before_);
+    EXPECT_EQ(report.nearest->pairing, expected.pairing);
+    if (c.fast) {
+      EXPECT_EQ(report.trials[0].pairing, expected.pairing);  // the fast search's first
+    }
+    EXPECT_DOUBLE_EQ(report.nearest->farthest, expected.farthest);
+    EXPECT_EQ(report.nearest->move_corner, expected.move_corner);
+    EXPECT_EQ(report.nearest->stay_corner, expected.stay_corner);
+    EXPECT_EQ(report.nearest->move_vertex, VertexOf(before_, move, expected.move_corner));
+    EXPECT_EQ(report.nearest->stay_vertex, VertexOf(before_, stay, expected.stay_corner));
+    std::string what = "not tried";
+    const std::vector<std::string> listed = Section(text, "Pairings tried");
+    for (std::size_t t = 0; t < report.trials.size(); ++t) {
+      if (report.trials[t].pairing == expected.pairing)
+        what = listed.at(t).substr(listed.at(t).find("): ") + 3);
+    }
+    if (!c.nearest.empty()) {
+      EXPECT_EQ(what, c.nearest);
+    }
+    EXPECT_EQ(nearest_line, "Nearest pairing: " + PairingName(expected.pairing) + ", farthest corner " +
+                                ThreeFigures(expected.farthest) + " (move corner " +
+                                std::to_string(expected.move_corner) + ", vertex " +
+                                std::to_string(VertexOf(before_, move, expected.move_corner)) +
+                                ", to stay corner " + std::to_string(expected.stay_corner) + ", vertex " +
+                                std::to_string(VertexOf(before_, stay, expected.stay_corner)) + "): " + what);
+  }
+  // One surface that refused every pairing, or no such line.
+  const std::size_t refused_all = text.find(" of the move sector refused every pairing");
+  EXPECT_EQ(refused_all == std::string::npos
+                ? ""
+                : text.substr(text.rfind('\n', refused_all) + 1,
+                              text.find('\n', refused_all) - text.rfind('\n', refused_all) - 1),
+            c.refused_all);
+
   // After a join: where each corner of the surface to move went, as the level now has it.
+  const std::vector<std::string> after_join =
+      Section(text, "After the join, where each corner of the surface to move is now:");
   if (c.ending != SearchEnding::kDone) {
     EXPECT_TRUE(report.joined_corners.empty());
+    EXPECT_TRUE(after_join.empty());
+    return;
+  }
+  if (report.trials.back().put_back) {
+    // Joined at its saved positions: no corner moved, and the level says so.
+    EXPECT_TRUE(report.joined_corners.empty());
+    EXPECT_TRUE(SameGeometry(level(), before_));
+    EXPECT_EQ(level().surface(stay).adjoin_sc, move.sc);
+    EXPECT_THAT(
+        after_join,
+        ElementsAreArray({"No corner of the surface to move was moved: the editor joined it where it was."}));
     return;
   }
   ASSERT_EQ(static_cast<std::int32_t>(report.joined_corners.size()), n);
+  ASSERT_EQ(after_join.size(), static_cast<std::size_t>(n));
   const Pairing joined = report.trials.back().pairing;
   for (std::int32_t j = 0; j < n; ++j) {
     const CornerMove& corner = report.joined_corners[static_cast<std::size_t>(j)];
@@ -419,8 +591,14 @@ TEST_P(SearchReportTest, SaysHowThePressEndedAndWhatEachPairingCameTo) {
     EXPECT_TRUE(SameBits(Corner(level(), move, j), Corner(before_, stay, corner.stay_corner))) << j;
     EXPECT_DOUBLE_EQ(corner.distance,
                      Distance(Corner(before_, move, j), Corner(before_, stay, corner.stay_corner)));
+    // The editor's vertex numbers, as the level has them.
+    EXPECT_EQ(corner.move_vertex, VertexOf(before_, move, j));
+    EXPECT_EQ(corner.stay_vertex, VertexOf(before_, stay, corner.stay_corner));
+    EXPECT_EQ(after_join[static_cast<std::size_t>(j)],
+              "move corner " + std::to_string(j) + " (vertex " + std::to_string(corner.move_vertex) +
+                  ") to stay corner " + std::to_string(corner.stay_corner) + " (vertex " +
+                  std::to_string(corner.stay_vertex) + "): " + ThreeFigures(corner.distance));
   }
-  EXPECT_EQ(Section(text, "After the join").size(), static_cast<std::size_t>(n));
 }
 
 INSTANTIATE_TEST_SUITE_P(Presses, SearchReportTest, ::testing::ValuesIn(PressCases()), CaseName);
@@ -442,7 +620,7 @@ TEST_F(SearchReportPressTest, TheDoneToggleHandsOutNothingAndEachOtherPressItsOw
   Press();
   ASSERT_EQ(search_.reports.size(), 2u);
   EXPECT_EQ(search_.reports[1].ending, SearchEnding::kPreCheck);
-  EXPECT_EQ(search_.reports[1].message, "STAY SURFACE IS ALREADY ADJOINED");
+  EXPECT_EQ(search_.reports[1].pre_check, PressMessage::kStaySurfaceAdjoined);
   EXPECT_TRUE(search_.reports[1].trials.empty());
   EXPECT_TRUE(search_.reports[1].joined_corners.empty());
   EXPECT_EQ(search_.reports[1].pairings, 0);
@@ -456,18 +634,24 @@ TEST(SearchRecorderTest, ACornerThatIsNotANumberIsTheFarthestWhateverComesAfterI
   recorder.PressBegins({0, 1, 1, 0}, false, false, false);
   recorder.SearchChosen(false);
   recorder.Counted(3, 3);
-  recorder.TrialBegins({false, 0});
-  recorder.CornerMoved(0, 0, {3, 4, 0});
-  recorder.CornerMoved(1, 1, {std::nan(""), 0, 0});
-  recorder.CornerMoved(2, 2, {0, 0, 12});
-  recorder.AdjoinMade();
-  recorder.Ended(SearchEnding::kDone, {});
+  TrialOutcome trial;
+  trial.Begin({false, 0}, 3);
+  const TSavedVertex origin;
+  trial.CornerMoved(0, 0, origin, {3, 4, 0}, 10, 20);
+  trial.CornerMoved(1, 1, origin, {std::nan(""), 0, 0}, 11, 21);
+  trial.CornerMoved(2, 2, origin, {0, 0, 12}, 12, 22);
+  trial.Adjoined(Refusal::kJoined);
+  recorder.TrialEnded(trial);
+  recorder.Ended(SearchEnding::kDone);
   const SearchReport report = recorder.Take();
   ASSERT_EQ(report.trials.size(), 1u);
   EXPECT_TRUE(std::isnan(report.trials[0].farthest));
+  EXPECT_EQ(report.trials[0].corners_moved, 3);
   ASSERT_EQ(report.joined_corners.size(), 3u);
   EXPECT_EQ(report.joined_corners[0].distance, 5.0);
   EXPECT_EQ(report.joined_corners[2].distance, 12.0);
+  EXPECT_EQ(report.joined_corners[2].stay_vertex, 12);
+  EXPECT_EQ(report.joined_corners[2].move_vertex, 22);
   EXPECT_FALSE(recorder.open());
 }
 
@@ -485,6 +669,7 @@ struct ErrorCase {
   bool editor_goes_away;  // every call from the failing one on fails, the restore's too
   MoveSurfaceAfterError after;
   const char* after_line;
+  int corners_moved;  // by the pairing the error ended, when one was under way
 };
 
 std::string ErrorCaseName(const ::testing::TestParamInfo<ErrorCase>& info) {
@@ -552,6 +737,23 @@ TEST_P(SearchReportErrorTest, NamesTheErrorAsReportedAndWhereItLeftTheSurfaceToM
       c.trial == 0 ? "Ended: an editor error before any pairing: "
                    : "Ended: an editor error during pairing " + std::to_string(c.trial) + " of 8: ";
   EXPECT_EQ(EndedLine(text), ended + report.message);
+  if (c.trial > 0) {
+    // The pairing the error ended: how many corners it had moved, and its farthest among those alone.
+    const TrialRecord& last = report.trials.back();
+    EXPECT_EQ(last.corners_moved, c.corners_moved);
+    double farthest = 0.0;
+    for (std::int32_t i = 0; i < c.corners_moved; ++i) {
+      farthest = std::max(farthest, Distance(Corner(before_, before_.current, i),
+                                             Corner(before_, before_.multiselection.at(1).at(0),
+                                                    PairedMovePosition(4, last.pairing, i))));
+    }
+    EXPECT_DOUBLE_EQ(last.farthest, farthest);
+    const std::string line = Section(text, "Pairings tried").back();
+    EXPECT_THAT(line, ::testing::EndsWith(last.first == Refusal::kJoined
+                                              ? std::string("): joined")
+                                              : ": an editor error after " + std::to_string(c.corners_moved) +
+                                                    " of 4 corners"));
+  }
   EXPECT_NE(text.find(EndedLine(text) + "\n" + c.after_line + "\n"), std::string::npos) << text;
 
   // What the report says of the surface to move is what the level shows.
@@ -584,36 +786,36 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The snapshot's first read, right after the corner counts.
         ErrorCase{"in_the_snapshot", false, false, 0, "surface[1,0].NVertices()", 1, true, false,
-                  MoveSurfaceAfterError::kNothingMoved, kNothingMovedLine},
+                  MoveSurfaceAfterError::kNothingMoved, kNothingMovedLine, 0},
         ErrorCase{"in_the_snapshot", true, false, 0, "surface[1,0].NVertices()", 1, true, false,
-                  MoveSurfaceAfterError::kNothingMoved, kNothingMovedLine},
+                  MoveSurfaceAfterError::kNothingMoved, kNothingMovedLine, 0},
         ErrorCase{"at_the_first_call", false, false, 0, "app.Level()", 1, false, false,
-                  MoveSurfaceAfterError::kNothingMoved, kNothingMovedLine},
+                  MoveSurfaceAfterError::kNothingMoved, kNothingMovedLine, 0},
         // The second corner of the third trial, before its adjoin key.
         ErrorCase{"moving_a_corner", false, false, 3, "sector[1].SetVertex", 2, false, false,
-                  MoveSurfaceAfterError::kPutBack, kPutBackLine},
+                  MoveSurfaceAfterError::kPutBack, kPutBackLine, 1},
         ErrorCase{"moving_a_corner", true, false, 3, "sector[1].SetVertex", 2, false, false,
-                  MoveSurfaceAfterError::kPutBack, kPutBackLine},
+                  MoveSurfaceAfterError::kPutBack, kPutBackLine, 1},
         // The answer to the adjoin key, which made no adjoin.
         ErrorCase{"after_the_key", false, false, 6, "app.SendKey", 1, true, false,
-                  MoveSurfaceAfterError::kPutBack, kPutBackLine},
+                  MoveSurfaceAfterError::kPutBack, kPutBackLine, 4},
         ErrorCase{"after_the_key", true, false, 1, "app.SendKey", 1, true, false,
-                  MoveSurfaceAfterError::kPutBack, kPutBackLine},
+                  MoveSurfaceAfterError::kPutBack, kPutBackLine, 4},
         // The editor made the adjoin, but its answer to whether it did is the failing call.
         ErrorCase{"joined_unanswered", false, true, 6, "app.SendKey", 1, true, false,
-                  MoveSurfaceAfterError::kLeftJoined, kJoinedLine},
+                  MoveSurfaceAfterError::kLeftJoined, kJoinedLine, 4},
         ErrorCase{"joined_unanswered", true, true, 1, "app.SendKey", 1, true, false,
-                  MoveSurfaceAfterError::kLeftJoined, kJoinedLine},
+                  MoveSurfaceAfterError::kLeftJoined, kJoinedLine, 4},
         // The redraw after the join.
         ErrorCase{"redraw_after_join", false, true, 6, "surface[0,1].GetAdjoinSC", 1, true, false,
-                  MoveSurfaceAfterError::kLeftJoined, kJoinedLine},
+                  MoveSurfaceAfterError::kLeftJoined, kJoinedLine, 4},
         ErrorCase{"redraw_after_join", true, true, 1, "surface[0,1].GetAdjoinSC", 1, true, false,
-                  MoveSurfaceAfterError::kLeftJoined, kJoinedLine},
+                  MoveSurfaceAfterError::kLeftJoined, kJoinedLine, 4},
         // Gone in the middle of a trial: the restore fails too.
         ErrorCase{"editor_gone", false, false, 3, "sector[1].SetVertex", 2, false, true,
-                  MoveSurfaceAfterError::kNotPutBack, kNotPutBackLine},
+                  MoveSurfaceAfterError::kNotPutBack, kNotPutBackLine, 1},
         ErrorCase{"editor_gone", true, false, 3, "sector[1].SetVertex", 2, false, true,
-                  MoveSurfaceAfterError::kNotPutBack, kNotPutBackLine}),
+                  MoveSurfaceAfterError::kNotPutBack, kNotPutBackLine, 1}),
     ErrorCaseName);
 
 }  // namespace

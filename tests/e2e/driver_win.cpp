@@ -63,9 +63,11 @@
 //   get-fast-search                     the main window's system-menu item "Fast search", read inside the
 //                                       program (quorvil-menu-hook.dll beside the driver): whether it
 //                                       is there, its text, check, whether it is greyed, and its place
-//   post-fast-search                    posted WM_SYSCOMMAND with that item's command id
+//   post-fast-search                    posted WM_SYSCOMMAND with that item's command id, once the main
+//                                       window takes input
 //   get-search-report                   the same of the item "Search report..."
-//   post-search-report                  posted WM_SYSCOMMAND with that item's command id
+//   post-search-report                  posted WM_SYSCOMMAND with that item's command id, once the
+//                                       main window takes input
 //   read-report <timeout-ms>            waits for the search report's dialog: its owner, its rect and
 //                                       its text box's client width, the width its longest line needs in
 //                                       the dialog's font at the driver's DPI, and its text
@@ -1502,8 +1504,27 @@ int TimeMouseUp(HWND control, UINT message, const std::wstring& caption, DWORD t
         seconds, sizeof seconds, "seconds: %.3f",
         static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart));
     Print(seconds);
+  } else {
+    Print("box: none");
+    return Fail(kProgramFault, "waited " + std::to_string(timeout_ms) +
+                                   " ms after the release for a message box captioned " +
+                                   Quoted(Utf8(caption)) + ", found none (" + VisibleWindows() + ")");
   }
   return WaitBox(caption, 0);
+}
+
+// A menu item is posted once the main window takes input again: right after a message box closes, the
+// program may not have given it back yet.
+constexpr DWORD kEnabledWaitMs = 10000;
+
+bool WaitEnabled(HWND main) {
+  return WaitFor(kEnabledWaitMs, [&] { return IsWindowEnabled(main) != FALSE; });
+}
+
+std::string NotEnabled(const std::string& what) {
+  return "waited " + std::to_string(kEnabledWaitMs) +
+         " ms for the main window to take input before posting " + what + ", it stayed disabled (" +
+         VisibleWindows() + ")";
 }
 
 int Usage() {
@@ -1694,13 +1715,17 @@ int RunCommand(int argc, wchar_t** argv) {
   if (command == L"proc-stats" && need(1)) return ProcStats(arg(2));
   if (command == L"get-fast-search") return GetMenuItem(quorvil::kFastSearchCommand);
   if (command == L"post-fast-search") {
-    PostMessageW(RequireMain(), WM_SYSCOMMAND, quorvil::kFastSearchCommand, 0);
+    const HWND main = RequireMain();
+    if (!WaitEnabled(main)) return Fail(kProgramFault, NotEnabled("the Fast search item"));
+    PostMessageW(main, WM_SYSCOMMAND, quorvil::kFastSearchCommand, 0);
     Print("posted: fast search");
     return 0;
   }
   if (command == L"get-search-report") return GetMenuItem(quorvil::kSearchReportCommand);
   if (command == L"post-search-report") {
-    PostMessageW(RequireMain(), WM_SYSCOMMAND, quorvil::kSearchReportCommand, 0);
+    const HWND main = RequireMain();
+    if (!WaitEnabled(main)) return Fail(kProgramFault, NotEnabled("the Search report item"));
+    PostMessageW(main, WM_SYSCOMMAND, quorvil::kSearchReportCommand, 0);
     Print("posted: search report");
     return 0;
   }

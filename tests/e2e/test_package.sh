@@ -28,6 +28,7 @@ $top/adjoin-after.png
 $top/adjoin-before.png
 $top/quorvil.exe
 $top/screenshot.png
+$top/search-report-join.png
 $top/search-report.png
 $top/standin-editor.exe
 $top/user-guide.html"
@@ -43,7 +44,7 @@ guide="$unpacked/$top/user-guide.html"
 if grep -Eiq '<script|<link|(src|href)="(https?:)?//|url\(' "$guide"; then
   e2e_fail "user-guide.html loads something from outside: $(grep -Eio '<script|<link|(src|href)="[^"]*"|url\([^)]*\)' "$guide" | head -n 3 | tr '\n' ' ')"
 fi
-for picture in screenshot.png adjoin-before.png adjoin-after.png search-report.png; do
+for picture in screenshot.png adjoin-before.png adjoin-after.png search-report.png search-report-join.png; do
   grep -q "src=\"$picture\"" "$guide" || e2e_fail "user-guide.html does not show $picture"
 done
 # Every picture the guide shows is beside it in the ZIP.

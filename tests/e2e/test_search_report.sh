@@ -5,14 +5,18 @@
 #  - A press over non-planar-surface.json (sector 0's raised corner; the cube's high x side to stay,
 #    the other cube's low x side to move), CONVEX SECTOR unticked, tries all 8 pairings and ends
 #    "CANNOT MAKE A VALID ADJOIN". The item then opens the dialog, owned by the main window, which it
-#    disables: its text names the press, the ending, each reason with its count, and the 8 pairings;
+#    disables: its text names the press, the ending, the nearest pairing (reversed, rotation 0, refused
+#    by surface 1 not planar), each reason with its count, and the 8 pairings;
 #    its text box is as wide as the longest line; Copy puts the same text on the clipboard, and so do
 #    Ctrl+A and Ctrl+C typed in the text; Esc and Enter close it.
+#  - After the demo's join (its nearest pairing, the fifth in the usual order) the report says where
+#    each corner of the surface to move went, with the editor's vertex numbers.
 #  - During a long search the item is greyed and a post of it opens nothing; the report then says the
 #    search was cancelled.
 #  - At 144 dpi the dialog is half as wide again, and still as wide as its longest line (on a screen
-#    as large as such a density comes with: the dialog never grows past the screen).
-E2E_SCREEN=1920x1200
+#    as large as such a density comes with, wide enough for the nearest line at 144 dpi: the dialog
+#    never grows past the screen).
+E2E_SCREEN=2560x1600
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/standin_lib.sh"
 [ -f "$E2E_BUILD/quorvil-menu-hook.dll" ] || { e2e_log "missing quorvil-menu-hook.dll: build the win64 preset"; exit 2; }
@@ -83,6 +87,7 @@ e2e_expect "the Close button" Close "$(e2e_field "$E2E_OUT" close)"
 printf '%s\n' "$REPORT_TEXT" >"$E2E_ARTIFACTS/search_report.txt"
 e2e_screenshot search_report_96dpi
 expect_line "Ended: CANNOT MAKE A VALID ADJOIN, after 8 of 8 pairings" "the ending"
+expect_line "Nearest pairing: reversed, rotation 0, farthest corner 0.707 (move corner 1, vertex 7, to stay corner 2, vertex 6): surface 1 of the move sector is not planar; then the editor made no adjoin" "the nearest pairing"
 expect_line "4 surface 0 of the move sector is not planar" "a reason and its count"
 expect_line "1 surface 1 of the move sector is not planar" "another"
 expect_line "1 surface 2 of the move sector is not convex" "another"
@@ -93,7 +98,7 @@ for what in "sector 0, surface 5" "sector 1, surface 4" "usual order"; do
     e2e_fail "the report does not name $what"
   fi
 done
-e2e_expect "pairing lines" 8 "$(printf '%s\n' "$REPORT_TEXT" | grep -c -E '(forward|reversed), rotation [0-9]')"
+e2e_expect "pairing lines" 8 "$(printf '%s\n' "$REPORT_TEXT" | grep -c -E '^[0-9]+: (forward|reversed), rotation [0-9]')"
 e2e_step is-enabled
 e2e_expect "the main window while the dialog is open" no "$(e2e_field "$E2E_OUT" enabled)"
 e2e_step report-copy
@@ -113,6 +118,32 @@ e2e_step read-report 10000
 e2e_step post-key-window "$dialog" return
 e2e_step wait-gone "$dialog" 5000
 width_96="$REPORT_WIDTH"
+quorvil_close
+standin_close
+
+# --- after a join: the corners, with the editor's vertex numbers
+e2e_log "--- after a join"
+standin_start "$E2E_LEVELS/demo.json" "$E2E_TMP/calls-demo.log"
+quorvil_start "$E2E_TMP/watch-demo.log"
+e2e_step wait-text MoveBox "1 4" 10000
+e2e_step post-mouseup AdjoinButton left
+e2e_step wait-text AdjoinButton DONE 60000
+e2e_step no-box Quorvil
+expect_item no "after the join"
+e2e_step post-search-report
+e2e_step read-report 10000
+REPORT_TEXT="$(printf '%s\n' "$E2E_OUT" | sed -n '/^text:$/,$p' | tail -n +2)"
+printf '%s\n' "$REPORT_TEXT" >"$E2E_ARTIFACTS/search_report_join.txt"
+e2e_screenshot search_report_join
+expect_line "Ended: DONE, pairing 5 of 8, reversed, rotation 0" "the join"
+expect_line "Nearest pairing: reversed, rotation 0, farthest corner 0.500 (move corner 3, vertex 0, to stay corner 0, vertex 1): joined" "the nearest pairing, the one joined"
+# The demo's surface to move is sector 1's [4, 7, 3, 0], the surface to stay sector 0's [1, 2, 6, 5].
+expect_line "move corner 0 (vertex 4) to stay corner 3 (vertex 5): 0.500" "a corner after the join"
+expect_line "move corner 1 (vertex 7) to stay corner 2 (vertex 6): 0.500" "another"
+expect_line "move corner 2 (vertex 3) to stay corner 1 (vertex 2): 0.500" "another"
+expect_line "move corner 3 (vertex 0) to stay corner 0 (vertex 1): 0.500" "another"
+e2e_step post-key-window "$dialog" escape
+e2e_step wait-gone "$dialog" 5000
 quorvil_close
 standin_close
 
