@@ -77,9 +77,11 @@
 //   report-clipboard <timeout-ms>       waits until the clipboard holds the dialog's text (typed
 //                                       Ctrl+A, Ctrl+C)
 //   get-adjoin-key                      the same of the item "Adjoin key..." (its text names the key)
-//   post-adjoin-key                     posted WM_SYSCOMMAND with that item's command id
+//   post-adjoin-key                     posted WM_SYSCOMMAND with that item's command id, once the main
+//                                       window takes input
 //   get-keep-on-top                     the same of the item "Keep on top"
-//   post-keep-on-top                    posted WM_SYSCOMMAND with that item's command id
+//   post-keep-on-top                    posted WM_SYSCOMMAND with that item's command id, once the main
+//                                       window takes input
 //   get-topmost                         whether the main window's extended style has WS_EX_TOPMOST
 //   key-dialog <timeout-ms>             waits for the adjoin key's dialog: its owner, the hot-key
 //                                       control's value, its line, its buttons, and whether every
@@ -1731,13 +1733,17 @@ int RunCommand(int argc, wchar_t** argv) {
   }
   if (command == L"get-adjoin-key") return GetMenuItem(quorvil::kAdjoinKeyCommand);
   if (command == L"post-adjoin-key") {
-    PostMessageW(RequireMain(), WM_SYSCOMMAND, quorvil::kAdjoinKeyCommand, 0);
+    const HWND main = RequireMain();
+    if (!WaitEnabled(main)) return Fail(kProgramFault, NotEnabled("the Adjoin key item"));
+    PostMessageW(main, WM_SYSCOMMAND, quorvil::kAdjoinKeyCommand, 0);
     Print("posted: adjoin key");
     return 0;
   }
   if (command == L"get-keep-on-top") return GetMenuItem(quorvil::kKeepOnTopCommand);
   if (command == L"post-keep-on-top") {
-    PostMessageW(RequireMain(), WM_SYSCOMMAND, quorvil::kKeepOnTopCommand, 0);
+    const HWND main = RequireMain();
+    if (!WaitEnabled(main)) return Fail(kProgramFault, NotEnabled("the Keep on top item"));
+    PostMessageW(main, WM_SYSCOMMAND, quorvil::kKeepOnTopCommand, 0);
     Print("posted: keep on top");
     return 0;
   }
