@@ -73,10 +73,18 @@ e2e_step get-adjoin-key
 e2e_expect "the item with the key kept" "Adjoin key: $key_name..." "$(e2e_field "$E2E_OUT" text)"
 e2e_step post-click SwapButton
 e2e_step wait-text StayBox "1 4" 5000
-# The demo's pair picked again: sector 0 surface 5 made current in the list (sector 1 surface 4 stays
-# multiselected); the stand-in's window is then the active one.
+# The demo's pair picked again in the stand-in's list: the multiselection cleared, sector 1 surface 4
+# multiselected, sector 0 surface 5 made current; the stand-in's window is then the active one.
+down() { xdotool key --delay 80 $(printf 'Down %.0s' $(seq "$1")); }
+click 600 294
+standin_wait_state .multiselected 30 '[]'
 click 400 13
-xdotool key --delay 80 Down Down Down Down Down
+down 10
+standin_wait_state .current 30 '[1,4]'
+click 408 294
+standin_wait_state .multiselected 30 '[[1,4]]'
+click 400 13
+down 5
 standin_wait_state .current 30 '[0,5]'
 activate_standin
 before="$(standin_call_count)"
