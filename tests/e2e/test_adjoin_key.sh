@@ -32,6 +32,8 @@ standin_window() {
   [ -n "$wid" ] || e2e_fail "no X window for the stand-in"
 }
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
+# shellcheck disable=SC2046
+down() { xdotool key --delay 80 $(printf 'Down %.0s' $(seq "$1")); }
 activate_standin() {
   click 150 150
   e2e_poll 50 0.1 standin_in_front || e2e_fail "the stand-in's window did not become the active one"
@@ -75,7 +77,6 @@ e2e_step post-click SwapButton
 e2e_step wait-text StayBox "1 4" 5000
 # The demo's pair picked again in the stand-in's list: the multiselection cleared, sector 1 surface 4
 # multiselected, sector 0 surface 5 made current; the stand-in's window is then the active one.
-down() { xdotool key --delay 80 $(printf 'Down %.0s' $(seq "$1")); }
 click 600 294
 standin_wait_state .multiselected 30 '[]'
 click 400 13
