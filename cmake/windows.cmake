@@ -36,6 +36,9 @@ target_sources(quorvil_window PRIVATE
   src/window/system_menu_win.cpp
   src/window/report_dialog_win.cpp
   src/window/search_feedback_win.cpp
+  src/window/settings_win.cpp
+  src/window/dialog_win.cpp
+  src/window/adjoin_key_dialog_win.cpp
   src/window/form_win.cpp
   src/window/accessible_names_win.cpp)
 target_link_libraries(quorvil_window PUBLIC quorvil_host_win quorvil_res ole32 oleaut32 uuid comctl32 gdi32 shell32

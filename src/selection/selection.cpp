@@ -17,16 +17,17 @@ std::string SurfaceText(std::int32_t sector, std::int32_t surface) {
 }
 }  // namespace
 
-void SurfaceSelector::Selections() {
+bool SurfaceSelector::Selections() {
   jed::SetMapMode(jed_app_, jed::kSurfaceMapMode);
   if (host::ToInt32(jed::NMultiSelected(jed_app_, jed::kSurfaceMultiselection), "NMultiSelected") == 0) {
     messages_.ShowMessage("MULTISELECT A SURFACE TO MOVE AND REFRESH");
-    return;
+    return false;
   }
   jed::GetCurSF(jed_app_, ByRef(selection_.StaySC), ByRef(selection_.StaySF));
   jed::GetSelectedSF(jed_app_, jed::kFirstSelected, ByRef(selection_.MoveSC), ByRef(selection_.MoveSF));
   controls_.StayBox.set_caption(SurfaceText(selection_.StaySC, selection_.StaySF));
   controls_.MoveBox.set_caption(SurfaceText(selection_.MoveSC, selection_.MoveSF));
+  return true;
 }
 
 void SurfaceSelector::ClearMulti() {

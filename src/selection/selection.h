@@ -24,8 +24,8 @@ class SurfaceSelector {
       : jed_app_(jed_app), selection_(selection), controls_(controls), messages_(messages) {}
 
   // REFRESH: the editor's current surface becomes the surface to stay, the first of its surface
-  // multiselection the surface to move.
-  void Selections();
+  // multiselection the surface to move. False when it showed its message instead.
+  bool Selections();
   // SWAP: the two surfaces exchange their roles, their boxes and their letters; no editor call.
   void Swap();
   // CLEAR: empties every multiselection of the editor.

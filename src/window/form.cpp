@@ -25,8 +25,9 @@ TForm1::TForm1(Platform& platform, SearchHost& search, LinkState& link)
     : platform_(platform),
       link_(platform, link.JedApp),
       selection_(link.JedApp, link.SurfaceSelection, {StayBox, MoveBox, StaySelText, MoveSelText}, platform),
+      search_(search),
       adjoin_(link.JedApp, link.SurfaceSelection, link.Adjoin, {AdjoinButton, CSCBox, CSFBox, PSFBox},
-              search) {}
+              search_) {}
 
 Control& TForm1::control(int id) { return *controls_.at(static_cast<std::size_t>(id - 1)); }
 
@@ -73,6 +74,14 @@ void TForm1::DeliverMouseUp(int control_id, MouseButton button, int x, int y) {
   }
 }
 
+void TForm1::DeliverAdjoinKey() {
+  if (handler_running_) {
+    search_.KeyPressed();
+    return;
+  }
+  Run([this] { AdjoinKeyPressed(); });
+}
+
 void TForm1::FormCreate() {
   if (link_.Connect()) selection_.Selections();
 }
@@ -86,5 +95,12 @@ void TForm1::RefreshButtonClick() { selection_.Selections(); }
 void TForm1::SwapButtonClick() { selection_.Swap(); }
 
 void TForm1::AdjoinButtonMouseUp(MouseButton /*button*/, int /*x*/, int /*y*/) { adjoin_.Press(); }
+
+void TForm1::AdjoinKeyPressed() {
+  if (!selection_.Selections()) return;
+  // The toggle alone, with no call; the release after it runs the press.
+  if (AdjoinButton.caption() == "DONE") AdjoinButtonMouseUp(MouseButton::kLeft, 0, 0);
+  AdjoinButtonMouseUp(MouseButton::kLeft, 0, 0);
+}
 
 }  // namespace quorvil

@@ -22,6 +22,7 @@
 #include "ui/platform.h"
 #include "ui/search_host.h"
 #include "window/controls.h"
+#include "window/key_stop.h"
 
 namespace quorvil {
 
@@ -51,6 +52,9 @@ class TForm1 {
   void DeliverClick(int control_id);
   void DeliverDoubleClick(int control_id);
   void DeliverMouseUp(int control_id, MouseButton button, int x, int y);
+  // The adjoin key, pressed in any window. Between handlers it runs AdjoinKeyPressed; while a search
+  // runs it stops the search as Esc does; at any other time within a handler it does nothing.
+  void DeliverAdjoinKey();
   bool handler_running() const { return handler_running_; }
 
   // Event handlers.
@@ -60,6 +64,9 @@ class TForm1 {
   void RefreshButtonClick();
   void SwapButtonClick();
   void AdjoinButtonMouseUp(MouseButton button, int x, int y);
+  // REFRESH as its button runs it; unless it showed its message, DONE turned back into ADJOIN and
+  // ADJOIN as a mouse release runs it: the selection as it stands in the editor, joined.
+  void AdjoinKeyPressed();
 
  private:
   template <typename Handler>
@@ -73,6 +80,7 @@ class TForm1 {
   };
   EditorLink link_;
   SurfaceSelector selection_;
+  KeyStoppedSearch search_;  // before adjoin_, which is handed it
   AdjoinOperation adjoin_;
   bool handler_running_ = false;
 };

@@ -92,7 +92,10 @@ bool FormWindow::Create() {
   // Windows itself would place a program that knew nothing of DPI.
   const UINT dpi = dpi::At(POINT{kWindow.left, kWindow.top});
   const SIZE size = OuterSize(dpi);
-  CreateWindowExW(kExStyle, kClassName, Wide(kWindow.caption).c_str(), kStyle, dpi::Scale(kWindow.left, dpi),
+  // Kept on top from the start when so remembered; off, the window is as it always was.
+  system_menu_.Load();
+  const DWORD ex_style = kExStyle | (system_menu_.keep_on_top() ? WS_EX_TOPMOST : 0);
+  CreateWindowExW(ex_style, kClassName, Wide(kWindow.caption).c_str(), kStyle, dpi::Scale(kWindow.left, dpi),
                   dpi::Scale(kWindow.top, dpi), size.cx, size.cy, nullptr, nullptr, instance_, this);
   return hwnd_ != nullptr;
 }
@@ -101,6 +104,7 @@ void FormWindow::Show(int show_command) {
   if (hwnd_ == nullptr) return;
   ShowWindow(hwnd_, show_command);
   UpdateWindow(hwnd_);
+  system_menu_.WindowShown();
 }
 
 void FormWindow::Destroy() {
@@ -195,6 +199,13 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       if (system_menu_.OnCommand(wparam, form_.handler_running())) return 0;
       break;
 
+    case WM_HOTKEY:
+      if (system_menu_.IsAdjoinKey(wparam)) {
+        OnAdjoinKey();
+        return 0;
+      }
+      break;
+
     case WM_CLOSE:
       // An editor call can let messages through while a handler waits on it.
       if (form_.handler_running()) {
@@ -207,6 +218,7 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_DESTROY:
       // The controls' windows are still there: their names go before they do.
       screen_reader_names_.Clear();
+      system_menu_.ReleaseAdjoinKey();
       for (Control* control : form_.controls()) control->on_caption_changed = nullptr;
       PostQuitMessage(0);
       return 0;
@@ -445,6 +457,27 @@ void FormWindow::OnAdjoinMouseUp(UINT message, LPARAM lparam) {
                                                       : MouseButton::kMiddle;
   form_.DeliverMouseUp(control_id::kAdjoinButton, which, at.x, at.y);
   AfterEvent();
+}
+
+void FormWindow::OnAdjoinKey() {
+  // With the report's or the key's own dialog open the key does nothing.
+  if (system_menu_.dialog_open()) return;
+  // Within a handler the press is not the key's to make: a running search stops, nothing else.
+  if (form_.handler_running()) {
+    form_.DeliverAdjoinKey();
+    return;
+  }
+  const HWND in_front = GetForegroundWindow();
+  form_.DeliverAdjoinKey();
+  AfterEvent();
+  // The window the key was pressed in is in front again, once the press's boxes are closed; unless
+  // it was Quorvil's own, or the user has since gone to another program.
+  const auto ours = [](HWND window) {
+    return GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId();
+  };
+  if (in_front == nullptr || ours(in_front) || !IsWindow(in_front)) return;
+  const HWND now = GetForegroundWindow();
+  if (now != in_front && (now == nullptr || ours(now))) SetForegroundWindow(in_front);
 }
 
 void FormWindow::AfterEvent() {

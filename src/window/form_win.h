@@ -61,6 +61,8 @@ class FormWindow final {
   LRESULT OnControlColour(HDC dc, HWND control);
   bool OnSetCursor(HWND over, int hit);
   void OnAdjoinMouseUp(UINT message, LPARAM lparam);
+  // WM_HOTKEY of the adjoin key, pressed in any window.
+  void OnAdjoinKey();
   // A close asked while a handler ran waits for the handler to end.
   void AfterEvent();
 

@@ -9,6 +9,7 @@
 
 #include "host/dispatch_win.h"
 #include "win/unique_handle.h"
+#include "window/dialog_win.h"
 #include "window/dpi_win.h"
 #include "window/font_face.h"
 
@@ -116,23 +117,7 @@ void PlaceForText(const Dialog& d) {
   const RECT client{0, 0, std::max(smallest.cx, text.cx + 2 * margin),
                     std::max(smallest.cy, text.cy + 3 * margin + d.Scale(kButtonHeight))};
   const RECT outer = dpi::WithFrame(client, d.dpi, kStyle, kExStyle);
-  int width = outer.right - outer.left;
-  int height = outer.bottom - outer.top;
-
-  const HWND owner = GetWindow(d.window, GW_OWNER);
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof monitor;
-  GetMonitorInfoW(MonitorFromWindow(owner != nullptr ? owner : d.window, MONITOR_DEFAULTTOPRIMARY), &monitor);
-  const RECT& work = monitor.rcWork;
-  width = std::min(width, static_cast<int>(work.right - work.left));
-  height = std::min(height, static_cast<int>(work.bottom - work.top));
-  RECT around = work;
-  if (owner != nullptr) GetWindowRect(owner, &around);
-  const int left = std::clamp(static_cast<int>((around.left + around.right - width) / 2),
-                              static_cast<int>(work.left), static_cast<int>(work.right - width));
-  const int top = std::clamp(static_cast<int>((around.top + around.bottom - height) / 2),
-                             static_cast<int>(work.top), static_cast<int>(work.bottom - height));
-  SetWindowPos(d.window, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  PlaceOnOwner(d.window, outer.right - outer.left, outer.bottom - outer.top);
 }
 
 // Another program, or the system's own clipboard service, may hold the clipboard open for a moment.
@@ -256,23 +241,12 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
   }
 }
 
-// A dialog template of no controls (they are made at the owner's density in WM_INITDIALOG), no menu,
-// the system's dialog class and no title yet; its size is set at once.
-struct EmptyTemplate {
-  DLGTEMPLATE header{kStyle, kExStyle, 0, 0, 0, 200, 100};
-  WORD menu = 0;
-  WORD window_class = 0;
-  WORD title = 0;
-};
-
 }  // namespace
 
 void ShowSearchReportDialog(HWND owner, std::string_view text) {
   Dialog dialog;
   dialog.text = WindowsLineEnds(text);
-  alignas(DWORD) const EmptyTemplate form;
-  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE));
-  DialogBoxIndirectParamW(instance, &form.header, owner, &DialogProc, reinterpret_cast<LPARAM>(&dialog));
+  RunDialog(owner, kStyle, kExStyle, &DialogProc, reinterpret_cast<LPARAM>(&dialog));
 }
 
 FontRequest ReportTextFont(UINT dpi) {

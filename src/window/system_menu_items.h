@@ -10,10 +10,16 @@ constexpr unsigned kFastSearchCommand = 0x0010;
 constexpr wchar_t kFastSearchItem[] = L"Fast search";
 constexpr unsigned kSearchReportCommand = 0x0020;
 constexpr wchar_t kSearchReportItem[] = L"Search report...";
+// Its text says which key is in force (window/adjoin_key.h, AdjoinKeyMenuText).
+constexpr unsigned kAdjoinKeyCommand = 0x0030;
+constexpr unsigned kKeepOnTopCommand = 0x0040;
+constexpr wchar_t kKeepOnTopItem[] = L"Keep on top";
 
-// Per user: HKEY_CURRENT_USER\Software\Quorvil, the DWORD FastSearch, 1 for on; anything else or
-// nothing is off.
+// Per user: HKEY_CURRENT_USER\Software\Quorvil, the DWORDs FastSearch and KeepOnTop, 1 for on (anything
+// else or nothing is off), and AdjoinKey, the hot-key control's value (none when absent or unusable).
 constexpr wchar_t kSettingsKey[] = L"Software\\Quorvil";
 constexpr wchar_t kFastSearchValue[] = L"FastSearch";
+constexpr wchar_t kKeepOnTopValue[] = L"KeepOnTop";
+constexpr wchar_t kAdjoinKeyValue[] = L"AdjoinKey";
 
 }  // namespace quorvil

@@ -2,54 +2,76 @@
 
 #include <utility>
 
+#include "host/dispatch_win.h"
 #include "report/search_report_text.h"
-#include "win/unique_handle.h"
+#include "window/adjoin_key_dialog_win.h"
 #include "window/report_dialog_win.h"
+#include "window/settings_win.h"
 #include "window/system_menu_items.h"
 
 namespace quorvil {
 
 namespace {
 
-// The remembered choice of the fast search: on only for the DWORD 1. A key or value that is missing or
-// cannot be read means off, without a word.
-bool ReadFastSearchSetting() {
-  win::UniqueRegKey key;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_QUERY_VALUE, key.Receive()) != ERROR_SUCCESS) {
-    return false;
-  }
-  DWORD type = REG_NONE;
-  DWORD value = 0;
-  DWORD size = sizeof value;
-  return RegQueryValueExW(key.get(), kFastSearchValue, nullptr, &type, reinterpret_cast<BYTE*>(&value),
-                          &size) == ERROR_SUCCESS &&
-         type == REG_DWORD && size == sizeof value && value == 1;
+// The system's name of a key, as its keyboard layout names it; the key code's character, or its
+// number, where the system has no name.
+std::string SystemKeyName(unsigned key_code, bool extended) {
+  const UINT scan = MapVirtualKeyW(key_code, MAPVK_VK_TO_VSC);
+  const LONG where = static_cast<LONG>(scan << 16 | (extended ? 1u << 24 : 0u));
+  wchar_t name[64] = {};
+  if (scan != 0 && GetKeyNameTextW(where, name, 64) > 0) return host::ToUtf8(name);
+  const bool letter_or_digit = (key_code >= '0' && key_code <= '9') || (key_code >= 'A' && key_code <= 'Z');
+  return letter_or_digit ? std::string(1, static_cast<char>(key_code)) : "key " + std::to_string(key_code);
 }
 
-// Remembers the choice for the next start. A key that cannot be written is let be: the item still
-// works for this run.
-void WriteFastSearchSetting(bool on) {
-  win::UniqueRegKey key;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.Receive(),
-                      nullptr) != ERROR_SUCCESS) {
-    return;
-  }
-  const DWORD value = on ? 1 : 0;
-  RegSetValueExW(key.get(), kFastSearchValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                 sizeof value);
-}
+std::string NameOf(const AdjoinKey& key) { return AdjoinKeyName(key, &SystemKeyName); }
+
+// Holds a flag up while a dialog is open.
+class OpenDialog {
+ public:
+  explicit OpenDialog(bool& open) : open_(open) { open_ = true; }
+  OpenDialog(const OpenDialog&) = delete;
+  OpenDialog& operator=(const OpenDialog&) = delete;
+  ~OpenDialog() { open_ = false; }
+
+ private:
+  bool& open_;
+};
 
 }  // namespace
 
+void SystemMenu::Load() {
+  fast_search_ = ReadSetting(kFastSearchValue) == 1u;
+  keep_on_top_ = ReadSetting(kKeepOnTopValue) == 1u;
+  key_ = KeptAdjoinKey(ReadSetting(kAdjoinKeyValue));
+}
+
 void SystemMenu::Install(HWND window) {
   window_ = window;
-  fast_search_ = ReadFastSearchSetting();
   const HMENU menu = GetSystemMenu(window_, FALSE);
-  if (menu == nullptr) return;
-  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(menu, MF_STRING | (fast_search_ ? MF_CHECKED : MF_UNCHECKED), kFastSearchCommand,
-              kFastSearchItem);
-  AppendMenuW(menu, MF_STRING | (report_ ? MF_ENABLED : MF_GRAYED), kSearchReportCommand, kSearchReportItem);
+  if (menu != nullptr) {
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING | (fast_search_ ? MF_CHECKED : MF_UNCHECKED), kFastSearchCommand,
+                kFastSearchItem);
+    AppendMenuW(menu, MF_STRING | (report_ ? MF_ENABLED : MF_GRAYED), kSearchReportCommand,
+                kSearchReportItem);
+    AppendMenuW(menu, MF_STRING, kAdjoinKeyCommand, AdjoinKeyItem().c_str());
+    AppendMenuW(menu, MF_STRING | (keep_on_top_ ? MF_CHECKED : MF_UNCHECKED), kKeepOnTopCommand,
+                kKeepOnTopItem);
+  }
+}
+
+void SystemMenu::WindowShown() {
+  if (window_ == nullptr || shown_) return;
+  shown_ = true;
+  if (!key_) return;
+  key_registered_ = Register(*key_, key_id_);
+  ShowAdjoinKeyItem();
+}
+
+void SystemMenu::ReleaseAdjoinKey() {
+  if (key_registered_ && window_ != nullptr) UnregisterHotKey(window_, key_id_);
+  key_registered_ = false;
 }
 
 bool SystemMenu::OnCommand(WPARAM command, bool handler_running) {
@@ -63,6 +85,13 @@ bool SystemMenu::OnCommand(WPARAM command, bool handler_running) {
       // Between presses only: a press replaces the report as it ends.
       if (!handler_running) OnSearchReport();
       return true;
+    case kAdjoinKeyCommand:
+      if (!handler_running) OnAdjoinKey();
+      return true;
+    case kKeepOnTopCommand:
+      // Asks nothing of a running search: it may be ticked to watch one.
+      OnKeepOnTop();
+      return true;
     default:
       return false;
   }
@@ -72,6 +101,7 @@ void SystemMenu::SetSearchRunning(bool running) {
   search_running_ = running;
   Enable(kFastSearchCommand, !running);
   Enable(kSearchReportCommand, !running && report_);
+  Enable(kAdjoinKeyCommand, !running);
 }
 
 void SystemMenu::KeepReport(SearchReport report) {
@@ -79,9 +109,11 @@ void SystemMenu::KeepReport(SearchReport report) {
   Enable(kSearchReportCommand, !search_running_);
 }
 
-void SystemMenu::OnSearchReport() const {
+void SystemMenu::OnSearchReport() {
+  if (!report_ || window_ == nullptr) return;
+  const OpenDialog open(dialog_open_);
   // The text is made only now, however long the search was.
-  if (report_ && window_ != nullptr) ShowSearchReportDialog(window_, SearchReportText(*report_));
+  ShowSearchReportDialog(window_, SearchReportText(*report_));
 }
 
 void SystemMenu::OnFastSearch() {
@@ -90,7 +122,78 @@ void SystemMenu::OnFastSearch() {
     CheckMenuItem(GetSystemMenu(window_, FALSE), kFastSearchCommand,
                   MF_BYCOMMAND | (fast_search_ ? MF_CHECKED : MF_UNCHECKED));
   }
-  WriteFastSearchSetting(fast_search_);
+  WriteSetting(kFastSearchValue, fast_search_ ? 1 : 0);
+}
+
+void SystemMenu::OnAdjoinKey() {
+  if (window_ == nullptr) return;
+  const OpenDialog open(dialog_open_);
+  const KeyChoice choice = ShowAdjoinKeyDialog(window_, key_ ? key_->Value() : 0,
+                                               [this](std::uint32_t value) { return ChooseKey(value); });
+  if (choice == KeyChoice::kNoKey) ForgetKey();
+}
+
+std::optional<std::string> SystemMenu::ChooseKey(std::uint32_t value) {
+  const std::optional<AdjoinKey> key = UsableAdjoinKey(value);
+  if (!key) return kNoCtrlOrAltRefusal;
+  if (key_registered_ && key_ == key) return std::nullopt;  // already in force
+  // The new key is held before the old one goes, so a refusal leaves the old one working.
+  const int id = key_id_ == 1 ? 2 : 1;
+  if (!Register(*key, id)) return HeldElsewhereRefusal(NameOf(*key));
+  ReleaseAdjoinKey();
+  key_ = key;
+  key_id_ = id;
+  key_registered_ = true;
+  WriteSetting(kAdjoinKeyValue, key->Value());
+  ShowAdjoinKeyItem();
+  return std::nullopt;
+}
+
+void SystemMenu::ForgetKey() {
+  ReleaseAdjoinKey();
+  key_.reset();
+  DeleteSetting(kAdjoinKeyValue);
+  ShowAdjoinKeyItem();
+}
+
+bool SystemMenu::Register(const AdjoinKey& key, int id) const {
+  // Without auto-repeat, so a key held down joins once; a system that has no such flag refuses it.
+  if (RegisterHotKey(window_, id, key.Modifiers() | kModNoRepeat, key.key_code)) return true;
+  if (GetLastError() == ERROR_HOTKEY_ALREADY_REGISTERED) return false;
+  return RegisterHotKey(window_, id, key.Modifiers(), key.key_code) != FALSE;
+}
+
+std::wstring SystemMenu::AdjoinKeyItem() const {
+  if (!key_) return host::ToUtf16(AdjoinKeyMenuText(AdjoinKeyState::kNone, ""));
+  // Before the window is shown the key is not asked for yet: it reads as in force.
+  const bool in_use = !key_registered_ && shown_;
+  return host::ToUtf16(
+      AdjoinKeyMenuText(in_use ? AdjoinKeyState::kInUse : AdjoinKeyState::kInForce, NameOf(*key_)));
+}
+
+void SystemMenu::ShowAdjoinKeyItem() const {
+  if (window_ == nullptr) return;
+  std::wstring text = AdjoinKeyItem();
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof item;
+  item.fMask = MIIM_STRING;
+  item.dwTypeData = text.data();
+  SetMenuItemInfoW(GetSystemMenu(window_, FALSE), kAdjoinKeyCommand, FALSE, &item);
+}
+
+void SystemMenu::OnKeepOnTop() {
+  keep_on_top_ = !keep_on_top_;
+  if (window_ != nullptr) {
+    CheckMenuItem(GetSystemMenu(window_, FALSE), kKeepOnTopCommand,
+                  MF_BYCOMMAND | (keep_on_top_ ? MF_CHECKED : MF_UNCHECKED));
+    PlaceOnTop();
+  }
+  WriteSetting(kKeepOnTopValue, keep_on_top_ ? 1 : 0);
+}
+
+void SystemMenu::PlaceOnTop() const {
+  SetWindowPos(window_, keep_on_top_ ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void SystemMenu::Enable(unsigned command, bool enable) const {

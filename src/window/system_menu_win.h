@@ -1,21 +1,36 @@
 #pragma once
 // Quorvil's own items at the end of the main window's system menu (Alt+Space), below a separator:
-// "Fast search", ticked or not and remembered per user, and "Search report...", which shows what the
-// last ADJOIN press did, kept in memory for the run. Each item is greyed while a search runs and does
-// nothing while a handler runs; the report's also until the first press.
+// "Fast search", ticked or not and remembered per user; "Search report...", which shows what the
+// last ADJOIN press did, kept in memory for the run; "Adjoin key...", which chooses the key that runs
+// REFRESH and ADJOIN from any window, remembered per user and registered with the system while the
+// window is shown; and "Keep on top", ticked or not and remembered per user, which keeps the window
+// above others. The first three are greyed while a search runs and do nothing while a handler runs;
+// the report's also until the first press.
 
 #include <windows.h>
 
+#include <cstdint>
 #include <optional>
+#include <string>
 
 #include "report/search_report.h"
+#include "window/adjoin_key.h"
 
 namespace quorvil {
 
 class SystemMenu {
  public:
-  // Adds the items to `window`'s system menu, the fast search ticked as remembered.
+  // Reads what the items remember; before the window is made, which is made on top when Keep on top
+  // is remembered.
+  void Load();
+  bool keep_on_top() const { return keep_on_top_; }
+  // Adds the items to `window`'s system menu, the fast search and Keep on top ticked as remembered.
   void Install(HWND window);
+  // The window is shown: the remembered adjoin key is registered, and where another program holds it
+  // the item says so (no box interrupts the start).
+  void WindowShown();
+  // The window is about to be destroyed: the adjoin key is let go.
+  void ReleaseAdjoinKey();
   // The window is going: nothing is asked of its menu any more.
   void Uninstall() { window_ = nullptr; }
 
@@ -32,15 +47,36 @@ class SystemMenu {
   // Keeps the last press's report in place of the one before; its item opens it.
   void KeepReport(SearchReport report);
 
+  // Whether WM_HOTKEY's `id` is the adjoin key's.
+  bool IsAdjoinKey(WPARAM id) const { return key_registered_ && id == static_cast<WPARAM>(key_id_); }
+  // One of the items' dialogs (the report's, the key's) is open.
+  bool dialog_open() const { return dialog_open_; }
+
  private:
   void Enable(unsigned command, bool enable) const;
   void OnFastSearch();
-  void OnSearchReport() const;
+  void OnSearchReport();
+  void OnAdjoinKey();
+  void OnKeepOnTop();
+  // The key typed in the dialog put in force, or the refusal's text.
+  std::optional<std::string> ChooseKey(std::uint32_t value);
+  void ForgetKey();
+  bool Register(const AdjoinKey& key, int id) const;
+  // The adjoin key's item as the key now stands.
+  std::wstring AdjoinKeyItem() const;
+  void ShowAdjoinKeyItem() const;
+  void PlaceOnTop() const;
 
   HWND window_ = nullptr;
   bool fast_search_ = false;
   bool search_running_ = false;
+  bool dialog_open_ = false;
   std::optional<SearchReport> report_;
+  std::optional<AdjoinKey> key_;  // chosen, or kept and usable; registered or held by another program
+  bool key_registered_ = false;
+  int key_id_ = 1;      // the registration's id; a new key is tried under the other before the old goes
+  bool shown_ = false;  // the window has been shown: the kept key has been asked for
+  bool keep_on_top_ = false;
 };
 
 }  // namespace quorvil

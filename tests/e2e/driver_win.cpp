@@ -76,6 +76,24 @@
 //   clear-clipboard                     empties the clipboard
 //   report-clipboard <timeout-ms>       waits until the clipboard holds the dialog's text (typed
 //                                       Ctrl+A, Ctrl+C)
+//   get-adjoin-key                      the same of the item "Adjoin key..." (its text names the key)
+//   post-adjoin-key                     posted WM_SYSCOMMAND with that item's command id, once the main
+//                                       window takes input
+//   get-keep-on-top                     the same of the item "Keep on top"
+//   post-keep-on-top                    posted WM_SYSCOMMAND with that item's command id, once the main
+//                                       window takes input
+//   get-topmost                         whether the main window's extended style has WS_EX_TOPMOST
+//   key-dialog <timeout-ms>             waits for the adjoin key's dialog: its owner, the hot-key
+//                                       control's value, its line, its buttons, and whether every
+//                                       child lies within it and the line fits its text at the
+//                                       driver's DPI
+//   set-hot-key <value>                 gives the dialog's hot-key control that value (HKM_SETHOTKEY)
+//   post-button <caption> <id>          posted BM_CLICK to button <id> of the visible dialog (#32770)
+//                                       with that caption
+//   hold-key <value> <timeout-ms>       registers the hot key of the hot-key control's <value> for the
+//                                       driver's own thread, as another program would hold it, prints
+//                                       "held: yes", and holds it until release-key or the timeout
+//   release-key                         ends a hold-key
 //   proc-stats <exe name|caption>       a running program's memory (private bytes, pagefile usage,
 //                                       working set, committed private regions), GDI and USER
 //                                       objects, kernel handles, windows and threads, found by its
@@ -100,6 +118,8 @@
 #include "quorvil_version.h"
 #include "resource_ids.h"
 #include "win/unique_handle.h"
+#include "window/adjoin_key.h"
+#include "window/adjoin_key_dialog_win.h"
 #include "window/controls.h"
 #include "window/font_face.h"
 #include "window/font_win.h"
@@ -1259,6 +1279,105 @@ int GetMenuItem(UINT command) {
 }
 
 // ----------------------------------------------------------------------------------------------
+// key-dialog, set-hot-key, hold-key
+
+constexpr wchar_t kReleaseKeyEvent[] = L"QuorvilDriverReleaseKey";
+
+HWND KeyDialog() { return FindVisible(L"#32770", quorvil::kAdjoinKeyTitle); }
+
+int NoKeyDialog(DWORD timeout_ms) {
+  Print("dialog: none");
+  return Fail(kProgramFault, "waited " + std::to_string(timeout_ms) + " ms for the dialog captioned " +
+                                 Quoted(Utf8(quorvil::kAdjoinKeyTitle)) + ", found none (" +
+                                 VisibleWindows() + ")");
+}
+
+int ReadKeyDialog(DWORD timeout_ms) {
+  const HWND dialog = WaitFor(timeout_ms, KeyDialog);
+  if (dialog == nullptr) return NoKeyDialog(timeout_ms);
+  const HWND owner = GetWindow(dialog, GW_OWNER);
+  Print(std::string("owner: ") + (owner != nullptr && owner == FindVisible(nullptr, Wide(kWindow.caption))
+                                      ? "the main window"
+                                      : Quoted(TextOf(owner))));
+  DWORD_PTR value = 0;
+  const HWND key = GetDlgItem(dialog, quorvil::kAdjoinKeyControlId);
+  if (key == nullptr ||
+      SendMessageTimeoutW(key, HKM_GETHOTKEY, 0, 0, SMTO_NORMAL, kSendTimeoutMs, &value) == 0) {
+    return Fail(kProgramFault,
+                "asked the dialog's hot-key control for its key, found no control or no answer");
+  }
+  Print("key: " + Hex(static_cast<unsigned long>(value & 0xFFFF)));
+  const HWND line = GetDlgItem(dialog, quorvil::kAdjoinKeyTextId);
+  Print("line: " + TextOf(line));
+  std::string buttons;
+  for (const int id : {quorvil::kAdjoinKeyOkId, quorvil::kAdjoinKeyNoKeyId, quorvil::kAdjoinKeyCancelId}) {
+    buttons += (buttons.empty() ? "" : "|") + TextOf(GetDlgItem(dialog, id));
+  }
+  Print("buttons: " + buttons);
+  // Every child inside the client area, and the line tall enough for its text wrapped at its width,
+  // in the dialog's font made again here (a font does not cross processes).
+  RECT client{};
+  GetClientRect(dialog, &client);
+  bool inside = true;
+  for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    inside = inside && r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom;
+  }
+  RECT line_rect{};
+  GetClientRect(line, &line_rect);
+  const quorvil::win::UniqueFont font = quorvil::MakeFont(quorvil::AdjoinKeyFont(DriverDpi()));
+  const quorvil::win::UniqueWindowDc screen = quorvil::win::GetClientDc(nullptr);
+  const quorvil::win::UniqueSelection selected = quorvil::win::SelectInto(screen.get(), font.get());
+  RECT needed{0, 0, line_rect.right, 0};
+  const std::wstring text = Wide(TextOf(line));
+  DrawTextW(screen.get(), text.c_str(), -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+  const bool fits = needed.bottom <= line_rect.bottom && needed.right <= line_rect.right;
+  Print(std::string("inside: ") + (inside ? "yes" : "no"));
+  Print(std::string("line fits: ") + (fits ? "yes" : "no") + " (" + std::to_string(needed.bottom) + " of " +
+        std::to_string(line_rect.bottom) + " pixels high)");
+  return inside && fits ? kDone : Fail(kProgramFault, "the dialog's children or its line do not fit it");
+}
+
+int SetHotKey(unsigned value) {
+  const HWND dialog = KeyDialog();
+  if (dialog == nullptr) return NoKeyDialog(0);
+  DWORD_PTR ignored = 0;
+  const HWND key = GetDlgItem(dialog, quorvil::kAdjoinKeyControlId);
+  if (key == nullptr || SendMessageTimeoutW(key, HKM_SETHOTKEY, value & 0xFFFF, 0, SMTO_NORMAL,
+                                            kSendTimeoutMs, &ignored) == 0) {
+    return Fail(kProgramFault, "gave the dialog's hot-key control a key, found no control or no answer");
+  }
+  Print("key: " + Hex(value));
+  return kDone;
+}
+
+int HoldKey(unsigned value, DWORD timeout_ms) {
+  const quorvil::AdjoinKey key{.key_code = value & 0xFF, .flags = (value >> 8) & 0xFF};
+  const quorvil::win::UniqueKernelHandle release(CreateEventW(nullptr, TRUE, FALSE, kReleaseKeyEvent));
+  if (!release) return Fail(kEnvironment, "cannot make the event " + Utf8(kReleaseKeyEvent));
+  if (!RegisterHotKey(nullptr, 1, key.Modifiers() | quorvil::kModNoRepeat, key.key_code)) {
+    Print("held: no");
+    return Fail(kProgramFault,
+                "RegisterHotKey of " + Hex(value) + " failed, error " + std::to_string(GetLastError()));
+  }
+  Print("held: yes");
+  const bool released = WaitForSingleObject(release.get(), timeout_ms) == WAIT_OBJECT_0;
+  UnregisterHotKey(nullptr, 1);
+  Print(std::string("released: ") + (released ? "asked" : "at the timeout"));
+  return kDone;
+}
+
+int ReleaseKey() {
+  const quorvil::win::UniqueKernelHandle release(OpenEventW(EVENT_MODIFY_STATE, FALSE, kReleaseKeyEvent));
+  if (!release) return Fail(kProgramFault, "looked for a hold-key to end, found none");
+  SetEvent(release.get());
+  Print("released: yes");
+  return kDone;
+}
+
+// ----------------------------------------------------------------------------------------------
 // read-report, report-copy
 
 HWND ReportDialog() { return FindVisible(L"#32770", quorvil::kSearchReportTitle); }
@@ -1612,6 +1731,49 @@ int RunCommand(int argc, wchar_t** argv) {
     Print("posted: search report");
     return 0;
   }
+  if (command == L"get-adjoin-key") return GetMenuItem(quorvil::kAdjoinKeyCommand);
+  if (command == L"post-adjoin-key") {
+    const HWND main = RequireMain();
+    if (!WaitEnabled(main)) return Fail(kProgramFault, NotEnabled("the Adjoin key item"));
+    PostMessageW(main, WM_SYSCOMMAND, quorvil::kAdjoinKeyCommand, 0);
+    Print("posted: adjoin key");
+    return 0;
+  }
+  if (command == L"get-keep-on-top") return GetMenuItem(quorvil::kKeepOnTopCommand);
+  if (command == L"post-keep-on-top") {
+    const HWND main = RequireMain();
+    if (!WaitEnabled(main)) return Fail(kProgramFault, NotEnabled("the Keep on top item"));
+    PostMessageW(main, WM_SYSCOMMAND, quorvil::kKeepOnTopCommand, 0);
+    Print("posted: keep on top");
+    return 0;
+  }
+  if (command == L"get-topmost") {
+    const bool topmost = (GetWindowLongW(RequireMain(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    Print(std::string("topmost: ") + (topmost ? "yes" : "no"));
+    return 0;
+  }
+  if (command == L"key-dialog" && need(1)) return ReadKeyDialog(static_cast<DWORD>(ParseInt(argv[2])));
+  if (command == L"set-hot-key" && need(1))
+    return SetHotKey(static_cast<unsigned>(std::wcstoul(argv[2], nullptr, 0)));
+  if (command == L"post-button" && need(2)) {
+    const HWND dialog = FindVisible(L"#32770", arg(2));
+    const HWND button = dialog != nullptr ? GetDlgItem(dialog, ParseInt(argv[3])) : nullptr;
+    if (button == nullptr) {
+      return Fail(kProgramFault,
+                  "looked for button " + Utf8(arg(3)) + " of a dialog captioned " + Quoted(Utf8(arg(2))) +
+                      ", found " +
+                      (dialog == nullptr ? "no such dialog (" + VisibleWindows() + ")" : "none"));
+    }
+    const std::string text = TextOf(button);
+    PostMessageW(button, BM_CLICK, 0, 0);
+    Print("clicked: " + text);
+    return 0;
+  }
+  if (command == L"hold-key" && need(2)) {
+    return HoldKey(static_cast<unsigned>(std::wcstoul(argv[2], nullptr, 0)),
+                   static_cast<DWORD>(ParseInt(argv[3])));
+  }
+  if (command == L"release-key") return ReleaseKey();
   if (command == L"read-report" && need(1)) return ReadReport(static_cast<DWORD>(ParseInt(argv[2])));
   if (command == L"report-copy") return ReportCopy();
   if (command == L"clear-clipboard") {

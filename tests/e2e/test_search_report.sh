@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The search report under Wine, against the stand-in out of process.
-#  - Before the first press the system menu's "Search report..." is its last item, below "Fast
-#    search", greyed.
+#  - Before the first press the system menu's "Search report..." is below "Fast search", above the
+#    adjoin key's item, greyed.
 #  - A press over non-planar-surface.json (sector 0's raised corner; the cube's high x side to stay,
 #    the other cube's low x side to move), CONVEX SECTOR unticked, tries all 8 pairings and ends
 #    "CANNOT MAKE A VALID ADJOIN". The item then opens the dialog, owned by the main window, which it
@@ -31,7 +31,7 @@ expect_item() {
   e2e_step get-search-report
   e2e_expect "the item $2" found "$(e2e_field "$E2E_OUT" item)"
   e2e_expect "its text" "Search report..." "$(e2e_field "$E2E_OUT" text)"
-  e2e_expect "its place" "last" "$(e2e_field "$E2E_OUT" place)"
+  e2e_expect "its place" "not last" "$(e2e_field "$E2E_OUT" place)"
   e2e_expect "greyed $2" "$1" "$(e2e_field "$E2E_OUT" greyed)"
 }
 

@@ -1,0 +1,56 @@
+#include "window/adjoin_key.h"
+
+#include <utility>
+
+namespace quorvil {
+
+unsigned AdjoinKey::Modifiers() const {
+  unsigned modifiers = 0;
+  if ((flags & kHotKeyShift) != 0) modifiers |= kModShift;
+  if ((flags & kHotKeyControl) != 0) modifiers |= kModControl;
+  if ((flags & kHotKeyAlt) != 0) modifiers |= kModAlt;
+  return modifiers;
+}
+
+std::optional<AdjoinKey> UsableAdjoinKey(std::uint32_t value) {
+  constexpr std::uint32_t kKnownBits =
+      (kHotKeyShift | kHotKeyControl | kHotKeyAlt | kHotKeyExtended) << 8 | 0xFF;
+  const AdjoinKey key{.key_code = value & 0xFF, .flags = (value >> 8) & 0xFF};
+  if (key.key_code == 0 || (value & ~kKnownBits) != 0) return std::nullopt;
+  // Without Ctrl or Alt the key would take what the user types in every other program.
+  if ((key.flags & (kHotKeyControl | kHotKeyAlt)) == 0) return std::nullopt;
+  return key;
+}
+
+std::optional<AdjoinKey> KeptAdjoinKey(std::optional<std::uint32_t> value) {
+  return value ? UsableAdjoinKey(*value) : std::nullopt;
+}
+
+std::string AdjoinKeyName(const AdjoinKey& key, const KeyNamer& name_of) {
+  // In the hot-key control's own order.
+  std::string name;
+  for (const auto& [flag, code] :
+       {std::pair{kHotKeyControl, kControlKeyCode}, std::pair{kHotKeyShift, kShiftKeyCode},
+        std::pair{kHotKeyAlt, kAltKeyCode}}) {
+    if ((key.flags & flag) != 0) name += name_of(code, false) + "+";
+  }
+  return name + name_of(key.key_code, (key.flags & kHotKeyExtended) != 0);
+}
+
+std::string AdjoinKeyMenuText(AdjoinKeyState state, const std::string& name) {
+  switch (state) {
+    case AdjoinKeyState::kInForce:
+      return "Adjoin key: " + name + "...";
+    case AdjoinKeyState::kInUse:
+      return "Adjoin key: " + name + " (in use by another program)...";
+    case AdjoinKeyState::kNone:
+      break;
+  }
+  return "Adjoin key...";
+}
+
+std::string HeldElsewhereRefusal(const std::string& name) {
+  return "Another program already uses " + name + ": choose another key.";
+}
+
+}  // namespace quorvil

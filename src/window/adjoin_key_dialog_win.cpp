@@ -1,0 +1,163 @@
+#include "window/adjoin_key_dialog_win.h"
+
+// The other Windows headers build on the types of windows.h.
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "host/dispatch_win.h"
+#include "win/unique_handle.h"
+#include "window/controls.h"
+#include "window/dialog_win.h"
+#include "window/dpi_win.h"
+#include "window/font_face.h"
+#include "window/font_win.h"
+
+namespace quorvil {
+
+namespace {
+
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
+
+// The layout at 96 dpi.
+constexpr int kMargin = 8;
+constexpr int kTextWidth = 300;
+constexpr int kKeyHeight = 21;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 23;
+
+struct Dialog {
+  std::uint32_t shown = 0;
+  const KeyChooser* choose = nullptr;
+  HWND window = nullptr;
+  HWND text = nullptr;
+  HWND key = nullptr;
+  HWND buttons[3] = {};  // OK, No key, Cancel, left to right
+  UINT dpi = dpi::kLayout;
+  win::UniqueFont font;
+
+  int Scale(int pixels_at_96) const { return dpi::Scale(pixels_at_96, dpi); }
+};
+
+// The line's height when it wraps at the dialog's width.
+int TextHeight(const Dialog& d) {
+  const win::UniqueWindowDc dc = win::GetClientDc(d.text);
+  const win::UniqueSelection selected = win::SelectInto(dc.get(), d.font.get());
+  RECT area{0, 0, d.Scale(kTextWidth), 0};
+  DrawTextW(dc.get(), kAdjoinKeyLine, -1, &area, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+  return static_cast<int>(area.bottom - area.top);
+}
+
+// Every child in its place for the current density, the dialog sized around them.
+void Layout(Dialog& d) {
+  d.font = MakeFont(AdjoinKeyFont(d.dpi));
+  for (const HWND child : {d.text, d.key, d.buttons[0], d.buttons[1], d.buttons[2]}) {
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(d.font.get()), TRUE);
+  }
+  const int margin = d.Scale(kMargin);
+  const int button_width = d.Scale(kButtonWidth);
+  const int button_height = d.Scale(kButtonHeight);
+  const int text_height = TextHeight(d);
+  const int width = std::max(d.Scale(kTextWidth), 3 * button_width + 2 * margin);
+  SetWindowPos(d.text, nullptr, margin, margin, width, text_height, SWP_NOZORDER | SWP_NOACTIVATE);
+  const int key_top = 2 * margin + text_height;
+  SetWindowPos(d.key, nullptr, margin, key_top, width, d.Scale(kKeyHeight), SWP_NOZORDER | SWP_NOACTIVATE);
+  const int button_top = key_top + d.Scale(kKeyHeight) + 2 * margin;
+  for (int i = 0; i < 3; ++i) {
+    SetWindowPos(d.buttons[i], nullptr, margin + width - (3 - i) * button_width - (2 - i) * margin,
+                 button_top, button_width, button_height, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  const RECT client{0, 0, width + 2 * margin, button_top + button_height + margin};
+  const RECT outer = dpi::WithFrame(client, d.dpi, kStyle, kExStyle);
+  PlaceOnOwner(d.window, outer.right - outer.left, outer.bottom - outer.top);
+}
+
+void OnInit(Dialog& d, HWND window) {
+  d.window = window;
+  d.dpi = dpi::OfWindow(window);
+  SetWindowTextW(window, kAdjoinKeyTitle);
+  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window, GWLP_HINSTANCE));
+  auto child = [&](const wchar_t* window_class, const wchar_t* text, DWORD style, int id) {
+    return CreateWindowExW(0, window_class, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, window,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+  };
+  d.text = child(WC_STATICW, kAdjoinKeyLine, SS_LEFT | SS_NOPREFIX, kAdjoinKeyTextId);
+  d.key = child(HOTKEY_CLASSW, nullptr, WS_BORDER | WS_TABSTOP, kAdjoinKeyControlId);
+  d.buttons[0] = child(WC_BUTTONW, L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, kAdjoinKeyOkId);
+  d.buttons[1] = child(WC_BUTTONW, L"No key", WS_TABSTOP | BS_PUSHBUTTON, kAdjoinKeyNoKeyId);
+  d.buttons[2] = child(WC_BUTTONW, L"Cancel", WS_TABSTOP | BS_PUSHBUTTON, kAdjoinKeyCancelId);
+  SendMessageW(d.key, HKM_SETHOTKEY, d.shown & 0xFFFF, 0);
+  Layout(d);
+  SetFocus(d.key);
+}
+
+// OK: the key typed, refused with a box that says why (the dialog stays open), or taken.
+void OnOk(const Dialog& d) {
+  const auto value = static_cast<std::uint32_t>(SendMessageW(d.key, HKM_GETHOTKEY, 0, 0) & 0xFFFF);
+  const std::optional<std::string> refusal = (*d.choose)(value);
+  if (!refusal) {
+    EndDialog(d.window, static_cast<INT_PTR>(KeyChoice::kChosen));
+    return;
+  }
+  MessageBoxW(d.window, host::ToUtf16(*refusal).c_str(), host::ToUtf16(kWindow.title).c_str(),
+              MB_OK | MB_ICONWARNING);
+  SetFocus(d.key);
+}
+
+INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
+  auto* d = reinterpret_cast<Dialog*>(GetWindowLongPtrW(window, DWLP_USER));
+  try {
+    switch (message) {
+      case WM_INITDIALOG:
+        SetWindowLongPtrW(window, DWLP_USER, lparam);
+        OnInit(*reinterpret_cast<Dialog*>(lparam), window);
+        return FALSE;  // the focus is set
+      case WM_DPICHANGED:
+        if (d != nullptr) {
+          d->dpi = LOWORD(wparam);
+          Layout(*d);
+        }
+        return TRUE;
+      case WM_COMMAND:
+        if (d == nullptr || HIWORD(wparam) != BN_CLICKED) return FALSE;
+        switch (LOWORD(wparam)) {
+          case kAdjoinKeyOkId:  // OK, or Enter
+            OnOk(*d);
+            return TRUE;
+          case kAdjoinKeyNoKeyId:
+            EndDialog(window, static_cast<INT_PTR>(KeyChoice::kNoKey));
+            return TRUE;
+          case kAdjoinKeyCancelId:  // Cancel, Esc, or the close box
+            EndDialog(window, static_cast<INT_PTR>(KeyChoice::kCancelled));
+            return TRUE;
+          default:
+            return FALSE;
+        }
+      default:
+        return FALSE;
+    }
+  } catch (...) {  // an exception must not unwind into the system's dialog code: the dialog ends as cancelled
+    EndDialog(window, static_cast<INT_PTR>(KeyChoice::kCancelled));
+    return TRUE;
+  }
+}
+
+}  // namespace
+
+FontRequest AdjoinKeyFont(UINT dpi) {
+  constexpr int kHeight = 11;  // pixels at 96 dpi: 8 point
+  return {.face = "MS Shell Dlg 2", .look_alikes = kSansLookAlikes, .height = dpi::Scale(kHeight, dpi)};
+}
+
+KeyChoice ShowAdjoinKeyDialog(HWND owner, std::uint32_t shown, const KeyChooser& choose) {
+  Dialog dialog;
+  dialog.shown = shown;
+  dialog.choose = &choose;
+  const INT_PTR ended = RunDialog(owner, kStyle, kExStyle, &DialogProc, reinterpret_cast<LPARAM>(&dialog));
+  return ended == static_cast<INT_PTR>(KeyChoice::kChosen) || ended == static_cast<INT_PTR>(KeyChoice::kNoKey)
+             ? static_cast<KeyChoice>(ended)
+             : KeyChoice::kCancelled;
+}
+
+}  // namespace quorvil

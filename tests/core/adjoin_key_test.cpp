@@ -1,0 +1,318 @@
+// The adjoin key: its press (REFRESH as its button runs it, then ADJOIN as a mouse release runs it),
+// the key while a handler runs and during a search, and which kept values count, with the system
+// menu's text for each.
+
+#include "window/adjoin_key.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/core_fixture.h"
+#include "support/levels.h"
+
+namespace quorvil::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+// REFRESH's calls from the start of FacingPrisms(4, 1) (current 0 1, 1 0 multiselected), as the
+// selection's own tests list them.
+const std::vector<std::string> kRefreshCalls = {"app.MapMode=1", "app.NMultiSelected(1)",
+                                                "app.GetCurSF(&0, &1)", "app.GetSelectedSF(0, &1, &0)"};
+
+// What one way of pressing left behind.
+struct Outcome {
+  std::vector<std::string> calls;
+  std::vector<std::string> events;
+  std::vector<std::string> progress;
+  std::size_t reports = 0;
+  std::string caption;
+  standin::LevelModel level;
+};
+
+struct KeyCase {
+  const char* label;
+  // Run after the start, before either way of pressing: what the user did in the editor or the window.
+  void (*setup)(standin::Editor& editor, TForm1& form);
+  bool refresh_shows_its_message;
+  const char* caption_after;
+  // The whole of the calls where the exact-call tests list them; empty: checked against the buttons.
+  std::vector<std::string> calls;
+};
+
+void Nothing(standin::Editor& /*editor*/, TForm1& /*form*/) {}
+
+// clang-format off
+const KeyCase kKeyCases[] = {
+    {"joins_the_selection_as_it_stands_in_the_editor",
+     [](standin::Editor& editor, TForm1&) {
+       // The roles picked again in the editor since Quorvil last read them.
+       editor.level().current = {1, 0};
+       editor.level().multiselection[1] = {{0, 1}};
+     },
+     false, "DONE", {}},
+    {"joins_from_the_start", Nothing, false, "DONE", {}},
+    {"turns_done_back_into_adjoin_then_presses",
+     [](standin::Editor&, TForm1& form) { form.AdjoinButton.set_caption("DONE"); }, false, "DONE", {}},
+    {"a_check_refuses",
+     [](standin::Editor& editor, TForm1&) {
+       editor.OverrideAnswer("sector[0]", "IsConvex", host::Variant::Bool(false));
+     },
+     false, "ADJOIN",
+     {"app.MapMode=1", "app.NMultiSelected(1)", "app.GetCurSF(&0, &1)", "app.GetSelectedSF(0, &1, &0)",
+      "app.Level()", "level.GetSector(&0)", "app.Level()", "level.GetSector(&1)", "sector[0].GetSurface(&1)",
+      "sector[1].GetSurface(&0)", "sector[0].IsConvex()"}},
+    {"no_pairing_joins",
+     [](standin::Editor& editor, TForm1&) { editor.OverrideAnswer("app", "SendKey", host::Variant::Empty()); },
+     false, "ADJOIN", {}},
+    {"refresh_finds_nothing_multiselected_and_nothing_follows",
+     [](standin::Editor& editor, TForm1& form) {
+       editor.level().multiselection[1].clear();
+       form.AdjoinButton.set_caption("DONE");
+     },
+     true, "DONE", {"app.MapMode=1", "app.NMultiSelected(1)"}},
+};
+// clang-format on
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.label; }
+
+class AdjoinKeyTest : public CoreTest {
+ protected:
+  AdjoinKeyTest() : CoreTest(FacingPrisms(4, 1)) {}
+
+  // From the same start: the level as the fixture made it, Quorvil started on it, `setup` done.
+  void StartFresh(void (*setup)(standin::Editor&, TForm1&)) {
+    level() = start_;
+    form_.AdjoinButton.set_caption("ADJOIN");
+    Start();
+    setup(editor(), form_);
+    search_.progress.clear();
+    search_.reports.clear();
+    search_.polls = 0;
+  }
+  // REFRESH's button, then, unless it showed its message, ADJOIN's releases as the key would make them.
+  void ByTheButtons() {
+    const bool done = form_.AdjoinButton.caption() == "DONE";
+    form_.DeliverClick(control_id::kRefreshButton);
+    if (!platform_.Boxes().empty()) return;
+    if (done) Press();
+    Press();
+  }
+  Outcome Left() {
+    return {editor().Calls(),
+            platform_.events,
+            search_.progress,
+            search_.reports.size(),
+            form_.AdjoinButton.caption(),
+            level()};
+  }
+
+  const standin::LevelModel start_ = FacingPrisms(4, 1);
+};
+
+class KeyPressTest : public AdjoinKeyTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyPressTest, RunsRefreshThenThePressExactlyAsTheButtonsDo) {
+  const KeyCase& c = GetParam();
+  StartFresh(c.setup);
+  ByTheButtons();
+  const Outcome buttons = Left();
+
+  StartFresh(c.setup);
+  form_.DeliverAdjoinKey();
+  const Outcome key = Left();
+
+  EXPECT_THAT(key.calls, ElementsAreArray(buttons.calls));
+  EXPECT_THAT(key.events, ElementsAreArray(buttons.events));
+  EXPECT_THAT(key.progress, ElementsAreArray(buttons.progress));
+  EXPECT_EQ(key.reports, buttons.reports);
+  EXPECT_EQ(key.caption, c.caption_after);
+  EXPECT_EQ(buttons.caption, c.caption_after);
+  EXPECT_TRUE(SameGeometry(key.level, buttons.level));
+  EXPECT_FALSE(form_.handler_running());
+  if (!c.calls.empty()) {
+    EXPECT_THAT(key.calls, ElementsAreArray(c.calls));
+  }
+  if (c.refresh_shows_its_message) {
+    EXPECT_THAT(key.events, ElementsAre("message: MULTISELECT A SURFACE TO MOVE AND REFRESH"));
+    EXPECT_EQ(key.reports, 0u);
+    return;
+  }
+  // REFRESH's calls first, then the press's, which begins by fetching the level.
+  ASSERT_GT(key.calls.size(), 4u);
+  if (std::string(c.label) != "joins_the_selection_as_it_stands_in_the_editor") {
+    EXPECT_THAT(std::vector<std::string>(key.calls.begin(), key.calls.begin() + 4),
+                ElementsAreArray(kRefreshCalls));
+  }
+  EXPECT_EQ(key.calls[4], "app.Level()");
+  EXPECT_EQ(key.reports, 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeyPressTest, ::testing::ValuesIn(kKeyCases),
+                         [](const auto& p) { return std::string(p.param.label); });
+
+TEST_F(AdjoinKeyTest, TheKeyJoinsTheSurfacesTheEditorHasSelectedNow) {
+  StartFresh(kKeyCases[0].setup);
+  form_.DeliverAdjoinKey();
+  EXPECT_EQ(form_.StayBox.caption(), "1 0");
+  EXPECT_EQ(form_.MoveBox.caption(), "0 1");
+  EXPECT_EQ(level().sectors[1].surfaces[0].adjoin_sc, 0);
+  EXPECT_EQ(level().sectors[0].surfaces[1].adjoin_sc, 1);
+}
+
+TEST_F(AdjoinKeyTest, WhileAHandlerRunsTheKeyDoesNothingAndLeavesNothingBehind) {
+  StartFresh(Nothing);
+  level().multiselection[1].clear();
+  NothingAdjoins();
+  int boxes = 0;
+  platform_.while_box_shown = [&] {
+    ++boxes;
+    form_.DeliverAdjoinKey();
+  };
+  // REFRESH's message box, ADJOIN's closing message, the error report.
+  form_.DeliverClick(control_id::kRefreshButton);
+  EXPECT_THAT(editor().Calls(), ElementsAre("app.MapMode=1", "app.NMultiSelected(1)"));
+  level().multiselection[1] = {{1, 0}};
+  form_.DeliverClick(control_id::kRefreshButton);
+  editor().ClearLog();
+  Press();
+  const std::vector<std::string> press = editor().Calls();
+  editor().ClearLog();
+  editor().FailAtInvoke(1, host::Fault::kException, "map is locked");
+  form_.DeliverClick(control_id::kClearButton);
+  EXPECT_THAT(editor().Calls(), ElementsAre("app.ClearMultiselection(0)"));
+  EXPECT_EQ(boxes, 3);
+  EXPECT_THAT(platform_.Boxes(), ElementsAre("message: MULTISELECT A SURFACE TO MOVE AND REFRESH",
+                                             "message: CANNOT MAKE A VALID ADJOIN",
+                                             "error: ClearMultiselection: map is locked"));
+
+  // The keys ignored left no stop behind: the next search runs to its end.
+  platform_.while_box_shown = nullptr;
+  platform_.events.clear();
+  editor().ClearLog();
+  search_.progress.clear();
+  Press();
+  EXPECT_EQ(editor().Calls(), press);
+  EXPECT_THAT(platform_.events, ElementsAre("busy", "idle", "message: CANNOT MAKE A VALID ADJOIN"));
+}
+
+TEST_F(AdjoinKeyTest, DuringASearchTheKeyStopsItAsEscDoes) {
+  // By the buttons, Esc before the third pairing; then by the key, the key again before the third.
+  StartFresh(Nothing);
+  NothingAdjoins();
+  const standin::LevelModel before = level();
+  search_.stop_at = [](int poll) { return poll == 3 ? StopRequest::kCancel : StopRequest::kNone; };
+  ByTheButtons();
+  const Outcome esc = Left();
+  ASSERT_THAT(esc.events, ElementsAre("busy", "idle", "message: ADJOIN CANCELLED"));
+
+  StartFresh(Nothing);
+  NothingAdjoins();
+  search_.stop_at = [this](int poll) {
+    if (poll == 3) form_.DeliverAdjoinKey();
+    return StopRequest::kNone;
+  };
+  form_.DeliverAdjoinKey();
+  const Outcome key = Left();
+  EXPECT_THAT(key.calls, ElementsAreArray(esc.calls));
+  EXPECT_THAT(key.events, ElementsAreArray(esc.events));
+  EXPECT_THAT(key.progress, ElementsAre("start 8", "1", "2", "end"));
+  EXPECT_THAT(key.progress, ElementsAreArray(esc.progress));
+  EXPECT_TRUE(SameGeometry(key.level, before));
+  EXPECT_EQ(key.caption, "ADJOIN");
+  EXPECT_EQ(search_.polls, 3);
+  ASSERT_EQ(search_.reports.size(), 1u);
+
+  // A close asked in the same pause wins, as it does over Esc: no message.
+  StartFresh(Nothing);
+  NothingAdjoins();
+  search_.stop_at = [this](int poll) {
+    if (poll != 2) return StopRequest::kNone;
+    form_.DeliverAdjoinKey();
+    return StopRequest::kClose;
+  };
+  form_.DeliverAdjoinKey();
+  EXPECT_THAT(platform_.events, ElementsAre("busy", "idle"));
+  EXPECT_TRUE(SameGeometry(level(), before));
+}
+
+// A namer standing in for the system's names of the keys.
+std::string TestName(unsigned key_code, bool extended) {
+  static const std::map<unsigned, std::string> names = {
+      {kControlKeyCode, "Ctrl"}, {kShiftKeyCode, "Shift"}, {kAltKeyCode, "Alt"}, {'A', "A"}, {0x70, "F1"}};
+  if (key_code == 0x2E) return extended ? "Delete" : "Num Del";
+  const auto found = names.find(key_code);
+  return found != names.end() ? found->second : "?";
+}
+
+struct ValueCase {
+  const char* label;
+  std::optional<std::uint32_t> kept;
+  std::optional<AdjoinKey> key;
+  unsigned modifiers;  // RegisterHotKey's, for a key
+  const char* in_force;
+  const char* in_use;
+};
+
+// clang-format off
+const ValueCase kValueCases[] = {
+    {"absent", std::nullopt, std::nullopt, 0, "Adjoin key...", "Adjoin key..."},
+    {"zero", 0u, std::nullopt, 0, "Adjoin key...", "Adjoin key..."},
+    {"ctrl_alt_a", 0x0641u, AdjoinKey{'A', kHotKeyControl | kHotKeyAlt}, kModControl | kModAlt,
+     "Adjoin key: Ctrl+Alt+A...", "Adjoin key: Ctrl+Alt+A (in use by another program)..."},
+    {"shift_alone", 0x0141u, std::nullopt, 0, "Adjoin key...", "Adjoin key..."},
+    {"a_key_alone", 0x0041u, std::nullopt, 0, "Adjoin key...", "Adjoin key..."},
+    {"no_key_code", 0x0600u, std::nullopt, 0, "Adjoin key...", "Adjoin key..."},
+    {"an_unknown_flag", 0x1641u, std::nullopt, 0, "Adjoin key...", "Adjoin key..."},
+    {"bits_above_the_flags", 0x10641u, std::nullopt, 0, "Adjoin key...", "Adjoin key..."},
+    {"alt_f1", 0x0470u, AdjoinKey{0x70, kHotKeyAlt}, kModAlt, "Adjoin key: Alt+F1...",
+     "Adjoin key: Alt+F1 (in use by another program)..."},
+    {"ctrl_shift_extended_delete", 0x0B2Eu, AdjoinKey{0x2E, kHotKeyControl | kHotKeyShift | kHotKeyExtended},
+     kModControl | kModShift, "Adjoin key: Ctrl+Shift+Delete...",
+     "Adjoin key: Ctrl+Shift+Delete (in use by another program)..."},
+};
+// clang-format on
+
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.label; }
+
+class KeptValueTest : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(KeptValueTest, ReadsAsTheKeyOrNoneAndTheMenuSaysWhich) {
+  const ValueCase& c = GetParam();
+  const std::optional<AdjoinKey> key = KeptAdjoinKey(c.kept);
+  EXPECT_EQ(key, c.key);
+  // What Quorvil would make of the key: no key shows no name, whatever the state.
+  const auto text = [&](AdjoinKeyState state) {
+    return key ? AdjoinKeyMenuText(state, AdjoinKeyName(*key, &TestName))
+               : AdjoinKeyMenuText(AdjoinKeyState::kNone, "");
+  };
+  EXPECT_EQ(text(AdjoinKeyState::kInForce), c.in_force);
+  EXPECT_EQ(text(AdjoinKeyState::kInUse), c.in_use);
+  if (!key) return;
+  EXPECT_EQ(key->Modifiers(), c.modifiers);
+  EXPECT_EQ(key->Value(), *c.kept) << "kept as it was read";
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, KeptValueTest, ::testing::ValuesIn(kValueCases),
+                         [](const auto& p) { return std::string(p.param.label); });
+
+TEST(AdjoinKeyTexts, TheDialogsRefusalsAndTheMenuWithoutAKey) {
+  EXPECT_EQ(AdjoinKeyMenuText(AdjoinKeyState::kNone, "Ctrl+Alt+A"), "Adjoin key...");
+  EXPECT_EQ(HeldElsewhereRefusal("Ctrl+Alt+A"),
+            "Another program already uses Ctrl+Alt+A: choose another key.");
+  EXPECT_STREQ(kNoCtrlOrAltRefusal,
+               "Choose a key with Ctrl or Alt, so that typing in other programs is not taken.");
+  // Every modifier, in the hot-key control's order.
+  EXPECT_EQ(AdjoinKeyName({'A', kHotKeyShift | kHotKeyControl | kHotKeyAlt}, &TestName), "Ctrl+Shift+Alt+A");
+}
+
+}  // namespace
+}  // namespace quorvil::testing
