@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/dispatch_win.h"
+#include "host/text_win.h"
 #include "standin/registration.h"
 #include "win/unique_handle.h"
 

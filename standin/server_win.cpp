@@ -13,6 +13,7 @@
 
 #include "host/arg.h"
 #include "host/dispatch_win.h"
+#include "host/text_win.h"
 #include "standin/call_log.h"
 #include "standin/server_object_win.h"
 #include "standin/state_file.h"

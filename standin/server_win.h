@@ -1,6 +1,8 @@
 #pragma once
-// The stand-in editor as a COM local server: its class, its registration, and the IDispatch objects
-// through which other processes reach the Editor's application, level, sector and surface objects.
+// The stand-in editor as a COM local server: its class and class object, the IDispatch objects through
+// which other processes reach the Editor's application, level, sector and surface objects, the call log
+// and the state file it writes after the calls, and the pacing of those writes. The registration is
+// registration_win.h's.
 
 #include <windows.h>
 // The other Windows headers build on the types of windows.h.

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "host/dispatch_win.h"
+#include "host/text_win.h"
 #include "win/unique_handle.h"
 #include "win/window_instance.h"
 
