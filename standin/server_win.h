@@ -1,8 +1,9 @@
 #pragma once
-// The stand-in editor as a COM local server: its class and class object, the IDispatch objects through
-// which other processes reach the Editor's application, level, sector and surface objects, the call log
-// and the state file it writes after the calls, and the pacing of those writes. The registration is
-// registration_win.h's.
+// The stand-in editor as a COM local server: its class, the class object's registration, the one
+// IDispatch wrapper per stand-in object through which other processes reach the Editor's application,
+// level, sector and surface objects (com_object_win.h; the class object is class_factory_win.h's), the
+// call log and the state file it writes after the calls, and the pacing of those writes. The
+// registration in the registry is registration_win.h's.
 
 #include <windows.h>
 // The other Windows headers build on the types of windows.h.
