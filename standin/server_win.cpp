@@ -11,28 +11,16 @@
 
 namespace quorvil::standin {
 
-namespace {
-
-ComServer* paced_server = nullptr;  // the server whose held-back writes the thread timer makes
-
-}  // namespace
-
 ComServer::ComServer(LevelModel level, std::wstring log_path)
     : editor_(std::move(level)),
-      log_path_(std::move(log_path)),
+      files_(std::move(log_path)),
       factory_(std::make_unique<ClassFactory>(*this)) {}
 
-ComServer::~ComServer() {
-  Stop();
-  if (pace_timer_ != 0) KillTimer(nullptr, pace_timer_);
-  if (paced_server == this) paced_server = nullptr;
-  if (log_ != nullptr) std::fclose(log_);
-}
+ComServer::~ComServer() { Stop(); }
 
 bool ComServer::OpenLog() {
-  if (log_path_.empty()) return true;
-  log_ = _wfopen(log_path_.c_str(), L"wb");
-  if (log_ == nullptr) return false;
+  if (files_.log_path().empty()) return true;
+  if (!files_.Open()) return false;
   WriteState();
   return true;
 }
@@ -42,28 +30,7 @@ HRESULT ComServer::Start() {
                                CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &registration_);
 }
 
-void ComServer::PaceStateWrites(unsigned interval_ms) {
-  pace_ms_ = interval_ms;
-  paced_server = this;
-}
-
-void CALLBACK ComServer::OnPaceTimer(HWND /*window*/, UINT /*message*/, UINT_PTR timer, DWORD /*time*/) {
-  KillTimer(nullptr, timer);
-  if (paced_server == nullptr || paced_server->pace_timer_ != timer) return;
-  paced_server->pace_timer_ = 0;
-  paced_server->WriteState();
-}
-
-void ComServer::WriteStateSoon() {
-  if (pace_ms_ == 0 || GetTickCount64() - last_write_ms_ >= pace_ms_) {
-    WriteState();
-    return;
-  }
-  if (pace_timer_ != 0) return;  // the write already waiting takes this change along
-  const ULONGLONG due = last_write_ms_ + pace_ms_ - GetTickCount64();
-  pace_timer_ = SetTimer(nullptr, 0, static_cast<UINT>(due), &ComServer::OnPaceTimer);
-  if (pace_timer_ == 0) WriteState();  // no timer to wait for
-}
+void ComServer::PaceStateWrites(unsigned interval_ms) { pacing_.Pace(interval_ms); }
 
 void ComServer::Stop() {
   if (registration_ != 0) CoRevokeClassObject(registration_);
@@ -97,24 +64,24 @@ void ComServer::AfterCall(const std::string& outputs) {
   std::string operation;  // of the last invoke
   for (const LoggedCall& call : editor_.log()) {
     if (!call.lookup) operation = call.name;
-    if (log_ == nullptr) continue;
-    WriteLogLine(LogLine(call, outputs, editor_.LiveReferences()));
+    if (!files_.open()) continue;
+    files_.WriteLine(LogLine(call, outputs, editor_.LiveReferences()));
   }
   editor_.ClearLog();
   // Calls that leave the level as it was (lookups, reads, refusals, setting what already is) cost
   // neither a state file nor a redraw: the level is only looked at after a change.
   if (editor_.change_count() == shown_changes_) return;
   shown_changes_ = editor_.change_count();
-  WriteStateSoon();
+  pacing_.Changed();
   if (on_change_) on_change_(operation);
 }
 
 void ComServer::AfterRelease(const std::string& receiver) {
-  if (log_ != nullptr) WriteLogLine(ReleaseLine(receiver, editor_.LiveReferences()));
+  if (files_.open()) files_.WriteLine(ReleaseLine(receiver, editor_.LiveReferences()));
 }
 
 void ComServer::AfterCreate() {
-  if (log_ != nullptr) WriteLogLine(CreateLine(editor_.LiveReferences()));
+  if (files_.open()) files_.WriteLine(CreateLine(editor_.LiveReferences()));
 }
 
 void ComServer::LevelChangedByWindow() {
@@ -122,31 +89,10 @@ void ComServer::LevelChangedByWindow() {
   if (on_change_) on_change_("");
 }
 
-void ComServer::WriteLogLine(const std::string& line) {
-  std::fwrite(line.data(), 1, line.size(), log_);
-  std::fputc('\n', log_);
-  std::fflush(log_);
-}
-
-// Written beside and then moved over the old one, so a reader never sees half a file.
 void ComServer::WriteState() {
-  if (log_ == nullptr) return;
-  if (pace_timer_ != 0) {
-    KillTimer(nullptr, pace_timer_);  // this write takes the held-back change along
-    pace_timer_ = 0;
-  }
-  last_write_ms_ = GetTickCount64();
-  std::string state = StateJson(editor_.level(), editor_.update_map_count());
-  if (state == last_state_) return;
-  const std::wstring path = log_path_ + L".state.json";
-  const std::wstring temporary = path + L".tmp";
-  std::FILE* file = _wfopen(temporary.c_str(), L"wb");
-  if (file == nullptr) return;
-  const bool written = std::fwrite(state.data(), 1, state.size(), file) == state.size();
-  if (std::fclose(file) == 0 && written &&
-      MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) {
-    last_state_ = std::move(state);
-  }
+  if (!files_.open()) return;
+  pacing_.Writing();
+  files_.WriteState(StateJson(editor_.level(), editor_.update_map_count()));
 }
 
 }  // namespace quorvil::standin
