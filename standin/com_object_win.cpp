@@ -16,6 +16,7 @@
 #include "host/text_win.h"
 #include "standin/registration.h"
 #include "standin/server_win.h"
+#include "standin/variant_arg_win.h"
 #include "win/com_owners.h"
 
 namespace quorvil::standin {
@@ -47,30 +48,6 @@ void Describe(EXCEPINFO* exception, std::string_view description, HRESULT code) 
   fields.bstrDescription = NewBstr(description);
   fields.scode = code;
   *exception = info.Release();
-}
-
-// The argument a VARIANT passes, as the stand-in takes it; empty for a type it cannot be given.
-std::optional<Arg> ArgOf(VARIANT& value, bool unwrapped) {
-  const VARTYPE type = V_VT(&value);
-  if (type == (VT_BYREF | VT_I4)) {
-    if (V_I4REF(&value) == nullptr) return std::nullopt;
-    return Arg::IntRef(*reinterpret_cast<std::int32_t*>(V_I4REF(&value)));
-  }
-  if (type == (VT_BYREF | VT_R8)) {
-    if (V_R8REF(&value) == nullptr) return std::nullopt;
-    return Arg::DoubleRef(*V_R8REF(&value));
-  }
-  if (type == (VT_BYREF | VT_VARIANT)) {
-    if (unwrapped || V_VARIANTREF(&value) == nullptr) return std::nullopt;
-    return ArgOf(*V_VARIANTREF(&value), true);
-  }
-  if ((type & VT_BYREF) != 0) return std::nullopt;
-  if (type == VT_I4) return Arg::Int(static_cast<std::int32_t>(V_I4(&value)));
-  try {
-    return Arg::Value(host::FromVariant(value));
-  } catch (const EditorError&) {
-    return std::nullopt;  // arrays, records and the like: nothing of ours to hand on
-  }
 }
 
 // The caller's position of the argument a stand-in refusal names ("argument 2 of GetCurSF ...").
@@ -131,7 +108,7 @@ HRESULT STDMETHODCALLTYPE ComObject::Invoke(DISPID id, REFIID riid, LCID /*lcid*
     args.reserve(count);
     for (UINT i = 0; i < count; ++i) {
       const UINT slot = count - 1 - i;
-      std::optional<Arg> arg = ArgOf(params->rgvarg[slot], false);
+      std::optional<Arg> arg = ArgOf(params->rgvarg[slot]);
       if (!arg) {
         if (bad_argument != nullptr) *bad_argument = slot;
         return DISP_E_TYPEMISMATCH;
