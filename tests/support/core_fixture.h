@@ -1,5 +1,6 @@
 #pragma once
-// A window, its link state and a recording platform, connected to an in-process stand-in editor.
+// A window, its link state and a recording platform, connected to an in-process stand-in editor, with
+// what the tests read of the stand-in: its logged calls and look-ups, and the level's adjoins.
 // Every test ends with the reference check: the stand-in holds no reference of the program's beyond
 // those the link state keeps, and none once the link state is released.
 
