@@ -1,9 +1,7 @@
 #pragma once
 // The stand-in's class object: every instance it makes is a new application object of the one editor.
 
-#include <windows.h>
-// The other Windows headers build on the types of windows.h.
-#include <unknwn.h>
+#include <windows.h>  // with IClassFactory (unknwn.h)
 
 #include "standin/server_object_win.h"
 #include "standin/server_win.h"

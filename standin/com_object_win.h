@@ -3,9 +3,7 @@
 // stand-in object through an owner while any client holds the IDispatch, and the server's log told of
 // every call and of the last release.
 
-#include <windows.h>
-// The other Windows headers build on the types of windows.h.
-#include <oaidl.h>
+#include <windows.h>  // with IDispatch and VARIANT (oaidl.h)
 
 #include <string>
 

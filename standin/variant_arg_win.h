@@ -3,9 +3,7 @@
 // VT_BYREF | VT_R8 (also behind one VT_BYREF | VT_VARIANT), by value for the rest that host::FromVariant
 // reads.
 
-#include <windows.h>
-// The other Windows headers build on the types of windows.h.
-#include <oaidl.h>
+#include <windows.h>  // with IDispatch and VARIANT (oaidl.h)
 
 #include <optional>
 
