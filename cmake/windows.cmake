@@ -10,7 +10,7 @@ endif()
 
 # src/host's Windows part: COM behind host::Dispatch, and the VARIANT conversions a COM server of ours
 # can share.
-add_library(quorvil_host_win STATIC src/host/dispatch_win.cpp)
+add_library(quorvil_host_win STATIC src/host/text_win.cpp src/host/dispatch_win.cpp)
 target_link_libraries(quorvil_host_win PUBLIC quorvil_host ole32 oleaut32 uuid PRIVATE quorvil_warnings)
 # The W functions and W resource names throughout.
 target_compile_definitions(quorvil_host_win PUBLIC UNICODE _UNICODE)

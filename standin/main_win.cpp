@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "host/dispatch_win.h"
+#include "host/text_win.h"
 #include "standin/level.h"
 #include "standin/registration_win.h"
 #include "standin/server_win.h"

@@ -1,13 +1,16 @@
 #pragma once
-// The stand-in editor as a COM local server: its class, its registration, and the IDispatch objects
-// through which other processes reach the Editor's application, level, sector and surface objects.
+// The stand-in editor as a COM local server: its class, the class object's registration, the one
+// IDispatch wrapper per stand-in object through which other processes reach the Editor's application,
+// level, sector and surface objects (com_object_win.h; the class object is class_factory_win.h's), and
+// what is written after the calls: the call log's lines and the state file (written by
+// server_files_win.h, paced by state_pacing_win.h). The registration in the registry is
+// registration_win.h's.
 
 #include <windows.h>
 // The other Windows headers build on the types of windows.h.
 #include <oaidl.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,6 +19,8 @@
 #include "standin/editor.h"
 #include "standin/level.h"
 #include "standin/registration.h"
+#include "standin/server_files_win.h"
+#include "standin/state_pacing_win.h"
 
 namespace quorvil::standin {
 
@@ -42,10 +47,10 @@ class ComServer {
   // created. Its lines are those of call_log.h, the state file's text that of state_file.h.
   bool OpenLog();
   // From now on a call's change is written to the state file at once only if the last write is at
-  // least `interval_ms` old; otherwise it waits for a thread timer to write the level as it is then,
-  // `interval_ms` after that write. A search that moves thousands of vertices then costs a rewrite
-  // every `interval_ms` instead of one per vertex, and its last state is on file at most
-  // `interval_ms` after its last call. Needs a message loop on this thread; one server per process.
+  // least `interval_ms` old; otherwise it waits for a timer (state_pacing_win.h) to write the level as
+  // it is then, `interval_ms` after that write. A search that moves thousands of vertices then costs a
+  // rewrite every `interval_ms` instead of one per vertex, and its last state is on file at most
+  // `interval_ms` after its last call. Needs a message loop on this thread.
   void PaceStateWrites(unsigned interval_ms);
   // Registers the class object for as long as the server runs (CoRegisterClassObject).
   HRESULT Start();
@@ -56,7 +61,7 @@ class ComServer {
 
   Editor& editor() { return editor_; }
   const Editor& editor() const { return editor_; }
-  const std::wstring& log_path() const { return log_path_; }
+  const std::wstring& log_path() const { return files_.log_path(); }
 
   // Told after every invoke from a client that changed the level (with the operation's name) and
   // after every change the window makes (with an empty name).
@@ -75,20 +80,13 @@ class ComServer {
 
  private:
   void AfterCreate();
-  void WriteLogLine(const std::string& line);
   void WriteState();
-  void WriteStateSoon();
-  static void CALLBACK OnPaceTimer(HWND window, UINT message, UINT_PTR timer, DWORD time);
 
   Editor editor_;
-  std::wstring log_path_;
-  std::FILE* log_ = nullptr;
-  std::string last_state_;
+  ServerFiles files_;
   // The editor's change count when the state file and the listener last heard of the level.
   std::uint64_t shown_changes_ = 0;
-  unsigned pace_ms_ = 0;         // 0: every change written at once
-  ULONGLONG last_write_ms_ = 0;  // GetTickCount64 of the last write
-  UINT_PTR pace_timer_ = 0;      // the thread timer of a write held back, while one is
+  StatePacing pacing_{[this] { WriteState(); }};
   std::map<host::Dispatch*, std::unique_ptr<ComObject>> wrappers_;
   std::unique_ptr<ClassFactory> factory_;
   DWORD registration_ = 0;

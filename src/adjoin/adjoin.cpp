@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -47,16 +46,16 @@ bool Fails(const host::Variant& answer, const char* operation) {
   return host::EqualsFalse(answer, operation);
 }
 
-// The move sector's surfaces held for one press, released on every way out before it returns.
-class HeldSurfacesScope {
+// What the press's search keeps for the press, dropped on every way out before it returns.
+class PressScope {
  public:
-  HeldSurfacesScope(SavedVertices& saved, bool hold) : saved_(saved) { saved_.HoldMoveSectorSurfaces(hold); }
-  ~HeldSurfacesScope() { saved_.HoldMoveSectorSurfaces(false); }
-  HeldSurfacesScope(const HeldSurfacesScope&) = delete;
-  HeldSurfacesScope& operator=(const HeldSurfacesScope&) = delete;
+  explicit PressScope(SearchWay& way) : way_(way) { way_.PressBegins(); }
+  ~PressScope() { way_.PressEnds(); }
+  PressScope(const PressScope&) = delete;
+  PressScope& operator=(const PressScope&) = delete;
 
  private:
-  SavedVertices& saved_;
+  SearchWay& way_;
 };
 
 // Whether GetAdjoinSC's answer says the surface has no adjoin. Read as automation compares with -1,
@@ -77,21 +76,17 @@ void AdjoinOperation::Press() {
                         controls_.PSFBox.checked());
   adjoin_made_ = false;
   trial_running_ = false;
-  stay_vertices_.clear();
-  stay_indices_.clear();
+  stay_.clear();
   if (selection_.StaySC == selection_.MoveSC) {
     EndPress(SearchEnding::kSameSector, PressMessage::kSameSector);
     return;
   }
-  fast_ = search_.FastSearch();
-  recorder_.SearchChosen(fast_);
-  saved_.KeepSnapshotIndices(fast_);
-  // For the whole press, the restore after an error included; JedApp outlives it, so its DISPIDs are
-  // dropped at the end with the others'.
-  const host::KeptDispIds kept_dispids(fast_, {&jed_app_, &objects_.StaySector, &objects_.MoveSector,
-                                               &objects_.StaySurface, &objects_.MoveSurface});
-  // Released as the press returns, after the restore of an error below has redrawn with them.
-  const HeldSurfacesScope held_surfaces(saved_, fast_);
+  const bool fast = search_.FastSearch();
+  recorder_.SearchChosen(fast);
+  way_ = fast ? static_cast<SearchWay*>(&fast_search_) : &usual_search_;
+  // For the whole press, the restore after an error included: dropped as the press returns, after the
+  // restore of an error below has redrawn with them.
+  const PressScope press(*way_);
   try {
     Adjoin();
   } catch (...) {
@@ -182,29 +177,21 @@ void AdjoinOperation::Adjoin() {
     const std::int64_t trials = n > 0 ? 2 * static_cast<std::int64_t>(n) : 0;
     SearchScope search(search_, trials);
     saved_.SaveMoveSurface();
-    std::vector<Pairing> order;
-    if (fast_) {
-      // Nothing has moved yet: an error here leaves the level as it was, with nothing to put back.
-      ReadStaySurface();
-      order = NearestPairingsFirst(stay_vertices_,
-                                   std::span(saved_.SavedMoveVertices()).first(stay_vertices_.size()));
-    }
+    way_->SearchBegins();
     snapshot_taken_ = true;
-    move_surface_moved_ = false;
     int done = 0;
     for (std::int64_t t = 0; t < trials && !adjoin_made_; ++t) {
-      // Between two trials the move surface is at its saved positions, or, in the fast search, where
-      // the trial before left it: put back below, so a stop leaves the level as it was before the press.
+      // Between two trials the move surface is at its saved positions, or where the trial before left
+      // it: the search puts it back at its end, so a stop leaves the level as it was before the press.
       stop = search_.PollStop();
       if (stop != StopRequest::kNone) break;
-      const TrialOutcome& trial = RunTrial(fast_ ? order[static_cast<std::size_t>(t)] : DefaultPairing(n, t));
+      const TrialOutcome& trial = RunTrial(way_->PairingOf(t));
       trial_running_ = false;
       recorder_.TrialEnded(trial);
       search_.SearchProgress(++done);
     }
-    // The fast search's one restore of a search that stopped or found nothing; an error in it is
-    // handled as any other, the snapshot still taken.
-    if (move_surface_moved_) saved_.RestoreMoveSurface();
+    // An error in the search's last restore is handled as any other, the snapshot still taken.
+    way_->SearchEnds();
     snapshot_taken_ = false;
   }
   if (stop == StopRequest::kCancel) {
@@ -216,60 +203,30 @@ void AdjoinOperation::Adjoin() {
   }
 }
 
-void AdjoinOperation::ReadStaySurface() {
-  const std::int32_t n = objects_.StayVertexCount;
-  stay_vertices_.clear();
-  stay_indices_.clear();
-  for (std::int32_t i = 0; i < n; ++i) {
-    // Grown a vertex at a time, as the snapshot is.
-    ReadSurfaceVertex(objects_.StaySurface, objects_.StaySector, i, objects_.VertexIndex,
-                      stay_vertices_.emplace_back());
-    stay_indices_.push_back(objects_.VertexIndex);
-  }
-}
-
 const TrialOutcome& AdjoinOperation::RunTrial(Pairing pairing) {
   const std::int32_t n = objects_.StayVertexCount;
   adjoin_key_sent_ = false;
   trial_.Begin(pairing, n);
   trial_running_ = true;
-  // The default search's first trial reads every stay corner: kept, for the report's nearest pairing.
-  const bool keep_stay_surface = !fast_ && stay_vertices_.empty();
   const std::vector<TSavedVertex>& saved = saved_.SavedMoveVertices();
   for (std::int32_t i = 0; i < n; ++i) {
     TSavedVertex at;  // the stay vertex's position, handed to the move sector by reference
     std::int32_t j = PairedMovePosition(n, pairing, i);
     std::int32_t stay_vertex = 0;
-    if (fast_) {
-      // The positions and indices this press has read once; the editor may write its by-reference
-      // arguments, so it gets a copy.
-      at = stay_vertices_[static_cast<std::size_t>(i)];
-      stay_vertex = stay_indices_[static_cast<std::size_t>(i)];
-      objects_.VertexIndex = saved_.MoveVertexIndex(j);
-    } else {
-      ReadSurfaceVertex(objects_.StaySurface, objects_.StaySector, i, objects_.VertexIndex, at);
-      stay_vertex = objects_.VertexIndex;
-      if (keep_stay_surface) {
-        stay_vertices_.push_back(at);
-        stay_indices_.push_back(stay_vertex);
-      }
-      objects_.VertexIndex = host::ToInt32(jed::GetVertex(objects_.MoveSurface, ByRef(j)), "GetVertex");
-    }
+    way_->ReachCorner(i, j, at, stay_vertex);
     const TSavedVertex stay_at = at;
     jed::SetVertex(objects_.MoveSector, ByRef(objects_.VertexIndex), ByRef(at.X), ByRef(at.Y), ByRef(at.Z));
     trial_.CornerMoved(i, j, saved[static_cast<std::size_t>(j)], stay_at, stay_vertex,
                        saved_.MoveVertexIndex(j));
   }
-  // The fast search puts the move surface back only where it must be there: the next trial writes
-  // every vertex anew.
-  move_surface_moved_ = fast_;
+  way_->CornersWritten();
   saved_.JedUpdate();
 
   // The checks of the moved sector, as ticked, each refusing as its own reason. The convex sector ends
   // the trial; a failing surface puts the move surface back, and the trial goes on to the adjoin key.
   if (controls_.CSCBox.checked() && Fails(jed::IsConvex(objects_.MoveSector), "IsConvex")) {
     trial_.Refused(Refusal::kSectorNotConvex);
-    if (!fast_) saved_.RestoreMoveSurface();
+    way_->TrialFailed();
     return trial_;
   }
   const SurfaceCheck surface_checks[] = {
@@ -288,12 +245,12 @@ const TrialOutcome& AdjoinOperation::RunTrial(Pairing pairing) {
     adjoin_made_ = true;
     controls_.AdjoinButton.set_caption("DONE");
     snapshot_taken_ = false;  // the adjoin is made: the surface stays where it now is
-    move_surface_moved_ = false;
+    way_->SurfaceSettled();
     saved_.JedUpdate();
     return trial_;
   }
   trial_.Adjoined(Refusal::kNoAdjoin);
-  if (!fast_) saved_.RestoreMoveSurface();
+  way_->TrialFailed();
   return trial_;
 }
 
@@ -308,7 +265,7 @@ void AdjoinOperation::CheckMoveSectorSurfaces(const SurfaceCheck& check) {
       trial_.Refused(check.refusal, s);
       saved_.RestoreMoveSurface();
       trial_.record.put_back = true;
-      move_surface_moved_ = false;
+      way_->SurfaceSettled();
     }
   }
 }
@@ -323,8 +280,8 @@ void AdjoinOperation::HandOutReport() {
   if (!recorder_.open()) return;
   // Every stay corner read: the nearest pairing, measured from positions the press already has.
   if (objects_.StayVertexCount > 0 &&
-      stay_vertices_.size() == static_cast<std::size_t>(objects_.StayVertexCount)) {
-    recorder_.StaySurfaceRead(stay_vertices_, stay_indices_);
+      stay_.positions.size() == static_cast<std::size_t>(objects_.StayVertexCount)) {
+    recorder_.StaySurfaceRead(stay_.positions, stay_.indices);
   }
   search_.SearchReported(recorder_.Take());
 }

@@ -1,15 +1,19 @@
 #pragma once
 // ADJOIN: move the surface to move onto the surface to stay, trying every pairing of their vertices
-// until the editor makes the adjoin.
+// until the editor makes the adjoin. The press's steps: the checks, the snapshot, the loop of trials and
+// the endings; how a trial reaches the editor is the chosen search's (usual_search.h, fast_search.h).
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "adjoin/fast_search.h"
 #include "adjoin/pairing_order.h"
 #include "adjoin/saved_vertices.h"
 #include "adjoin/search_recorder.h"
+#include "adjoin/search_way.h"
+#include "adjoin/usual_search.h"
 #include "host/editor_ref.h"
 #include "host/variant.h"
 #include "link/link_state.h"
@@ -36,22 +40,22 @@ class AdjoinOperation {
         controls_(controls),
         search_(search),
         saved_(jed_app, objects),
-        recorder_(saved_) {}
+        recorder_(saved_),
+        usual_search_(objects, saved_, stay_),
+        fast_search_(jed_app, objects, saved_, stay_) {}
 
   // One press of ADJOIN: "DONE" only turns back into "ADJOIN"; "ADJOIN" checks the two surfaces and
   // searches. An error after the snapshot puts the move surface back before it is reported.
-  // The fast search (SearchHost::FastSearch) looks each name up once per object, reads the stay
-  // surface once, holds the move sector's surfaces for the press, tries the pairings nearest first,
-  // and puts the move surface back only at a stop, at the end of a search that found nothing, after
-  // an error and after a failing surface check; everything else it does as the default.
+  // The fast search (SearchHost::FastSearch; fast_search.h) looks each name up once per object, reads
+  // the stay surface once, holds the move sector's surfaces for the press, tries the pairings nearest
+  // first, and puts the move surface back only at a stop, at the end of a search that found nothing,
+  // after an error and after a failing surface check; everything else it does as the usual search.
   // Every press but the DONE toggle hands out its report (SearchHost::SearchReported) once, before its
   // message or its error; the report is made of what the press asked anyway, with no call of its own.
   void Press();
 
  private:
   void Adjoin();
-  // The fast search's one reading of the stay surface's vertex positions, in its own order.
-  void ReadStaySurface();
   // One trial: moves the corners by `pairing`, has the editor judge and adjoin, and says what came of it.
   const TrialOutcome& RunTrial(Pairing pairing);
   // A check of the move sector's surfaces that a trial makes, while its box is ticked; a surface that
@@ -78,17 +82,17 @@ class AdjoinOperation {
   SearchHost& search_;
   SavedVertices saved_;
   SearchRecorder recorder_;  // this press's report, a record a trial
-  bool fast_ = false;        // this press searches the fast way
-  // The stay surface's corners as this press read them (the fast search once, the default search in its
-  // first trial): positions, and the stay sector's vertex numbers.
-  std::vector<TSavedVertex> stay_vertices_;
-  std::vector<std::int32_t> stay_indices_;
+  // The stay surface's corners as this press read them (the fast search once, the usual search in its
+  // first trial).
+  StayCorners stay_;
+  UsualSearch usual_search_;
+  FastSearch fast_search_;
+  SearchWay* way_ = &usual_search_;  // the search this press runs
   TrialOutcome trial_;               // the running trial's, or the last one's
   bool trial_running_ = false;       // an error now ends trial_ half-way
   bool snapshot_taken_ = false;      // the move surface may be off its saved positions
   bool adjoin_key_sent_ = false;     // this trial has asked the editor for the adjoin
   bool adjoin_made_ = false;         // a trial of this press has joined the surfaces
-  bool move_surface_moved_ = false;  // the fast search left it at a trial's positions
 };
 
 }  // namespace quorvil

@@ -1,6 +1,8 @@
 #pragma once
-// The move surface's vertex positions saved before the first trial of a press, putting them back, and
-// having the editor redraw what a trial changed.
+// Reading a surface's vertex from the editor; the move surface's vertex positions and indices saved
+// before the first trial of a press (the snapshot), putting them back, and having the editor redraw
+// what a trial changed, with the move sector's surfaces asked anew or, in the fast search, held for the
+// press.
 
 #include <cstdint>
 #include <vector>

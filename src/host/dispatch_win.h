@@ -1,6 +1,7 @@
 #pragma once
-// The editor's objects over COM: host::Dispatch on a real IDispatch, and the conversions between
-// VARIANT and host::Variant that a COM server of ours can reuse.
+// The editor's objects over COM: host::Dispatch on a real IDispatch, the error a failing call raises,
+// and the conversions between VARIANT and host::Variant that a COM server of ours can reuse. Text to
+// and from UTF-16 is text_win.h's.
 
 #include <windows.h>
 // The other Windows headers build on the types of windows.h.
@@ -16,13 +17,6 @@
 #include "win/com_owners.h"
 
 namespace quorvil::host {
-
-// Text of our code is UTF-8; the W APIs take UTF-16.
-std::wstring ToUtf16(std::string_view text);
-std::string ToUtf8(std::wstring_view text);
-
-// The system's own text for an HRESULT, without the trailing line break; empty when it has none.
-std::string SystemText(HRESULT hr);
 
 // The error a failed GetIDsOfNames or Invoke raises. `info` (may be null) is read for DISP_E_EXCEPTION,
 // after its deferred fill-in; its owner frees its strings.

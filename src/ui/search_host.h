@@ -1,8 +1,8 @@
 #pragma once
 // What a running ADJOIN search asks of the program around it: its messages, the wait cursor, the
 // progress, whether the user has asked it to stop, whether the fast search is on, and the press's
-// report. The window implements it (window/form_win.cpp on Windows), as it owns that state; tests
-// record it.
+// report. The window implements it (SearchFeedback, window/search_feedback_win.h, on Windows), as it
+// owns that state; tests record it.
 
 #include "report/search_report.h"
 #include "ui/user_messages.h"

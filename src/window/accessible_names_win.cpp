@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "host/dispatch_win.h"
+#include "host/text_win.h"
 #include "window/controls.h"
 
 namespace quorvil {

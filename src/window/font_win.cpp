@@ -3,7 +3,7 @@
 #include <cwchar>
 #include <string>
 
-#include "host/dispatch_win.h"
+#include "host/text_win.h"
 #include "window/font_face.h"
 
 namespace quorvil {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/dispatch_win.h"
+#include "host/text_win.h"
 #include "resource_ids.h"
 #include "win/window_instance.h"
 #include "window/child_window_win.h"

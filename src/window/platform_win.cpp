@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "host/dispatch_win.h"
+#include "host/text_win.h"
 #include "window/controls.h"
 
 namespace quorvil {

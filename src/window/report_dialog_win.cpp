@@ -7,7 +7,7 @@
 #include <cwchar>
 #include <string>
 
-#include "host/dispatch_win.h"
+#include "host/text_win.h"
 #include "win/unique_handle.h"
 #include "window/dialog_win.h"
 #include "window/dpi_win.h"

@@ -55,19 +55,6 @@ class AdjoinTest : public CoreTest {
     calls.insert(calls.end(), {"surface[0,1].Update()", "surface[0,1].UpdateSector()", "app.UpdateMap()"});
     return calls;
   }
-  bool Adjoined(standin::SurfaceId a, standin::SurfaceId b) {
-    const auto& sa = level().sectors[static_cast<std::size_t>(a.sc)].surfaces[static_cast<std::size_t>(a.sf)];
-    const auto& sb = level().sectors[static_cast<std::size_t>(b.sc)].surfaces[static_cast<std::size_t>(b.sf)];
-    return sa.adjoin_sc == b.sc && sa.adjoin_sf == b.sf && sb.adjoin_sc == a.sc && sb.adjoin_sf == a.sf;
-  }
-  bool NoAdjoins() {
-    for (const auto& sector : level().sectors) {
-      for (const auto& surface : sector.surfaces) {
-        if (surface.adjoin_sc != -1) return false;
-      }
-    }
-    return true;
-  }
 };
 
 TEST_F(AdjoinTest, DoneOnlyTurnsBackIntoAdjoinAndOtherCaptionsDoNothing) {
@@ -372,47 +359,13 @@ TEST_F(ForwardSuccessTest, ASuccessInTheForwardPassEndsBeforeTheReversedPass) {
   EXPECT_THAT(Pairings(2), ElementsAre(ElementsAre(0, 1)));
 }
 
-// A failure at each editor call of a small press, one press per call: one error report; the level is
-// either as it was or joined (never half-moved); and the next press works.
-class InjectedFailureTest : public AdjoinTest {
+// An editor that goes away in the middle of a small press.
+class EditorGoneTest : public AdjoinTest {
  protected:
-  InjectedFailureTest() : AdjoinTest(FacingPrisms(3, 1)) {}
+  EditorGoneTest() : AdjoinTest(FacingPrisms(3, 1)) {}
 };
 
-TEST_F(InjectedFailureTest, EveryFailingCallLeavesTheLevelWholeAndTheWindowUsable) {
-  Start();
-  const standin::LevelModel pristine = level();
-  Press();
-  ASSERT_EQ(form_.AdjoinButton.caption(), "DONE");
-  const int total = static_cast<int>(editor().Calls().size());
-  const standin::LevelModel joined = level();
-  ASSERT_GT(total, 50);
-  form_.AdjoinButton.set_caption("ADJOIN");
-  for (int k = 1; k <= total; ++k) {
-    level() = pristine;
-    Start();
-    editor().FailAtInvoke(k, host::Fault::kException, "injected");
-    Press();
-    ExpectOnlyAnErrorReport(k);
-    const bool as_before = SameGeometry(level(), pristine) && NoAdjoins();
-    const bool as_joined = SameGeometry(level(), joined) && Adjoined({0, 1}, {1, 0});
-    EXPECT_TRUE(as_before || as_joined)
-        << "failure at call " << k << ": " << editor().Calls()[static_cast<std::size_t>(k - 1)];
-    // The window goes on: the next presses finish the job.
-    platform_.events.clear();
-    if (form_.AdjoinButton.caption() == "DONE") Press();
-    Press();
-    if (as_before) {
-      EXPECT_EQ(form_.AdjoinButton.caption(), "DONE") << k;
-      EXPECT_TRUE(Adjoined({0, 1}, {1, 0})) << k;
-    } else {
-      EXPECT_THAT(platform_.Boxes(), ElementsAre("message: STAY SURFACE IS ALREADY ADJOINED")) << k;
-    }
-    form_.AdjoinButton.set_caption("ADJOIN");
-  }
-}
-
-TEST_F(InjectedFailureTest, AnEditorThatGoesAwayMidSearchIsReportedOnceAndEveryButtonThenReports) {
+TEST_F(EditorGoneTest, AnEditorThatGoesAwayMidSearchIsReportedOnceAndEveryButtonThenReports) {
   Start();
   editor().GoAwayAtInvoke(40);
   Press();

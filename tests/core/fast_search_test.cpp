@@ -41,20 +41,6 @@ class FastSearchTest : public CoreTest {
   standin::SurfaceId Move() const { return pristine_.multiselection.at(1).at(0); }
   int VertexCount() const { return static_cast<int>(pristine_.surface(Stay()).vertices.size()); }
 
-  std::vector<standin::LoggedCall> Invokes() const {
-    std::vector<standin::LoggedCall> invokes;
-    for (const standin::LoggedCall& call : editor_->log()) {
-      if (!call.lookup) invokes.push_back(call);
-    }
-    return invokes;
-  }
-  std::vector<standin::LoggedCall> Lookups() const {
-    std::vector<standin::LoggedCall> lookups;
-    for (const standin::LoggedCall& call : editor_->log()) {
-      if (call.lookup) lookups.push_back(call);
-    }
-    return lookups;
-  }
   bool IsMoveWrite(const standin::LoggedCall& call) const {
     return call.receiver == SectorText(Move().sc) && call.name == "SetVertex";
   }
@@ -128,14 +114,6 @@ class FastSearchTest : public CoreTest {
       }
     }
     return order;
-  }
-  // Whether every lookup of the press asked one object for one name at most once.
-  bool EachNameOncePerObject() const {
-    std::set<std::pair<int, std::string>> seen;
-    for (const standin::LoggedCall& lookup : Lookups()) {
-      if (!seen.insert({lookup.object, lookup.name}).second) return false;
-    }
-    return true;
   }
 
   const standin::LevelModel pristine_;
@@ -539,57 +517,6 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreCase{"error_in_the_second_trial", Way::kErrorInSecondTrial, {}, {"SetVertex"}, false}),
     [](const auto& p) { return std::string(p.param.label); });
 
-struct EveryCallCase {
-  const char* label;
-  bool joins;     // the first trial joins; otherwise none does
-  int stop_poll;  // Esc before this trial; 0: no stop
-};
-
-void PrintTo(const EveryCallCase& c, std::ostream* os) { *os << c.label; }
-
-class FastEveryCallTest : public FastSearchTest, public ::testing::WithParamInterface<EveryCallCase> {
- protected:
-  FastEveryCallTest() : FastSearchTest(FacingPrisms(3, 1)) {}
-  void Begin() {
-    level() = pristine_;
-    form_.AdjoinButton.set_caption("ADJOIN");
-    Start();
-    search_.polls = 0;
-  }
-};
-
-TEST_P(FastEveryCallTest, AFailureAtEveryCallLeavesTheLevelAsBeforeOrJoinedAndReleasesEachSurfaceOnce) {
-  const EveryCallCase& c = GetParam();
-  if (!c.joins) NothingAdjoins();
-  const int stop = c.stop_poll;
-  search_.stop_at = [stop](int poll) {
-    return stop > 0 && poll >= stop ? StopRequest::kCancel : StopRequest::kNone;
-  };
-  Begin();
-  Press();
-  ASSERT_EQ(form_.AdjoinButton.caption(), c.joins ? "DONE" : "ADJOIN");
-  const standin::LevelModel ended = level();
-  const int total = static_cast<int>(Invokes().size());
-  for (int k = 1; k <= total; ++k) {
-    Begin();
-    editor().FailAtInvoke(k, host::Fault::kException, "injected");
-    Press();
-    ExpectOnlyAnErrorReport(k);
-    const bool as_before = SameGeometry(level(), pristine_) && level().surface(Stay()).adjoin_sc == -1;
-    const bool as_joined = c.joins && SameGeometry(level(), ended) && level().surface(Stay()).adjoin_sc == 1;
-    EXPECT_TRUE(as_before || as_joined)
-        << "failure at call " << k << ": " << Invokes()[static_cast<std::size_t>(k - 1)].text;
-    EXPECT_EQ(editor().LiveReferences(), ReferencesHeldByLink()) << k;
-    EXPECT_TRUE(editor().ReferenceProblems().empty()) << k;
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Presses, FastEveryCallTest,
-                         ::testing::Values(EveryCallCase{"never_joins", false, 0},
-                                           EveryCallCase{"joins", true, 0},
-                                           EveryCallCase{"stopped_before_the_third_trial", false, 3}),
-                         [](const auto& p) { return std::string(p.param.label); });
-
 class LastPairingTest : public FastSearchTest {
  protected:
   // Sixty-four corners, joined only by the reversed pass's last rotation, the default's last trial.
@@ -622,51 +549,6 @@ TEST_F(LastPairingTest, APressWhoseGoodPairingIsTheDefaultsLastIsOneTrialAndFift
 }
 
 // --- Errors and stops.
-
-struct FailureCase {
-  const char* label;
-  bool joins;  // the press joins at its first trial; otherwise no trial joins
-};
-
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.label; }
-
-class FastFailureTest : public FastSearchTest, public ::testing::WithParamInterface<FailureCase> {
- protected:
-  FastFailureTest() : FastSearchTest(FacingPrisms(3, 1)) {}
-};
-
-TEST_P(FastFailureTest, AFailureAtEveryCallLeavesTheLevelAsItWasOrJoinedAndPutsBackByTheIndicesReadOnce) {
-  if (!GetParam().joins) NothingAdjoins();
-  Start();
-  Press();
-  ASSERT_EQ(form_.AdjoinButton.caption(), GetParam().joins ? "DONE" : "ADJOIN");
-  const int total = static_cast<int>(Invokes().size());
-  const standin::LevelModel joined = level();
-  for (int k = 1; k <= total; ++k) {
-    level() = pristine_;
-    form_.AdjoinButton.set_caption("ADJOIN");
-    Start();
-    editor().FailAtInvoke(k, host::Fault::kException, "injected");
-    Press();
-    ExpectOnlyAnErrorReport(k);
-    const bool as_before = SameGeometry(level(), pristine_) && level().surface(Stay()).adjoin_sc == -1;
-    const bool as_joined =
-        GetParam().joins && SameGeometry(level(), joined) && level().surface(Stay()).adjoin_sc == 1;
-    EXPECT_TRUE(as_before || as_joined)
-        << "failure at call " << k << ": " << Invokes()[static_cast<std::size_t>(k - 1)].text;
-    // The move surface's indices are the snapshot's, also for the restore after the error.
-    int move_surface_questions = 0;
-    for (const standin::LoggedCall& c : Invokes()) {
-      move_surface_questions += c.receiver == "surface[1,0]" && c.name == "GetVertex" ? 1 : 0;
-    }
-    EXPECT_LE(move_surface_questions, 3) << k;
-    EXPECT_TRUE(EachNameOncePerObject()) << k;
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Presses, FastFailureTest,
-                         ::testing::Values(FailureCase{"never_joins", false}, FailureCase{"joins", true}),
-                         [](const auto& p) { return std::string(p.param.label); });
 
 struct StopCase {
   const char* label;

@@ -118,6 +118,20 @@ e2e_poll() {
   done
 }
 
+# Waits until file $1 has stopped growing for a moment (0.3 s; at most 9 s are waited): whatever writes
+# it has settled, or has gone on writing for longer than a step is allowed.
+e2e_wait_still() {
+  E2E_STILL_LINES=""
+  e2e_poll 30 0.3 e2e_file_still "$1" || true
+}
+
+# Whether file $1 has as many lines as when this was last asked.
+e2e_file_still() {
+  local was="$E2E_STILL_LINES"
+  E2E_STILL_LINES="$(wc -l <"$1")"
+  [ "$E2E_STILL_LINES" == "$was" ]
+}
+
 # Runs a Windows program; what it prints goes through a file, not a pipe: Wine's own services,
 # started by the first program that needs them, inherit its output and would hold a pipe open.
 # What Wine wrote on standard error goes to wine-stderr.log of the test's folder; when the program

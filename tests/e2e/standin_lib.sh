@@ -65,20 +65,18 @@ standin_calls() { sed -n 's/^call \(.*\) -> .*/\1/p' "$STANDIN_LOG"; }
 # The number of live references at the log's last line (a call, or a client's release).
 standin_last_refs() { tail -n 1 "$STANDIN_LOG" | sed -n 's/.* refs=\([0-9]*\)$/\1/p'; }
 
-# The same once the log has stopped growing for a moment (0.3 s; at most 9 s are waited): a client
-# releases what a handler held after the handler's last call.
+# The same once the log has stopped growing for a moment: a client releases what a handler held after
+# the handler's last call.
 standin_settled_refs() {
-  STANDIN_LOG_LINES=""
-  e2e_poll 30 0.3 standin_log_still || true
+  standin_wait_still
   standin_last_refs
 }
 
+# Waits until the log has stopped growing for a moment (0.3 s; at most 9 s are waited).
+standin_wait_still() { e2e_wait_still "$STANDIN_LOG"; }
+
 # Whether the log has as many lines as when this was last asked.
-standin_log_still() {
-  local was="$STANDIN_LOG_LINES"
-  STANDIN_LOG_LINES="$(wc -l <"$STANDIN_LOG")"
-  [ "$STANDIN_LOG_LINES" == "$was" ]
-}
+standin_log_still() { e2e_file_still "$STANDIN_LOG"; }
 
 # A jq query on the stand-in's state file, printed compactly.
 standin_state() { jq -c "$1" "$STANDIN_STATE"; }

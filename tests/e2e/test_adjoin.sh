@@ -34,7 +34,7 @@ e2e_screenshot adjoin_done
 calls="$(standin_call_count)"
 e2e_step post-mouseup AdjoinButton left
 e2e_step wait-text AdjoinButton ADJOIN 5000
-sleep 0.5
+standin_wait_still
 e2e_expect "calls made by the press after DONE" 0 "$(($(standin_call_count) - calls))"
 quorvil_close
 standin_close
@@ -47,7 +47,7 @@ calls="$(standin_call_count)"
 e2e_step post-key AdjoinButton space
 e2e_step get-focus
 e2e_expect "focus after Space on ADJOIN" AdjoinButton "$(e2e_field "$E2E_OUT" focus)"
-sleep 1
+standin_wait_still
 e2e_expect "calls made by Space on ADJOIN" 0 "$(($(standin_call_count) - calls))"
 e2e_expect "ADJOIN caption after Space" ADJOIN "$(quorvil_text AdjoinButton)"
 e2e_step no-box Quorvil

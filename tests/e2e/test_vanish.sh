@@ -20,9 +20,10 @@ e2e_expect "the press's error report has the stop icon" present "$(e2e_field "$E
 e2e_screenshot vanish_error
 e2e_step click-ok Quorvil
 e2e_step wait-gone Quorvil 5000
-sleep 2
-e2e_step no-box Quorvil
+# A round trip through the window (its caption read by a message it answers), then no second box; a
+# box the press showed later still is counted at the end, among those the watch saw.
 e2e_expect "ADJOIN caption after the failed press" ADJOIN "$(quorvil_text AdjoinButton)"
+e2e_step no-box Quorvil
 
 # REFRESH asks the vanished editor: another error report, not a hang.
 e2e_step post-click RefreshButton

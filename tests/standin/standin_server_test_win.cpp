@@ -23,6 +23,7 @@
 
 #include "gtest/gtest.h"
 #include "host/dispatch_win.h"
+#include "host/text_win.h"
 #include "standin/registration_win.h"
 #include "standin/server_win.h"
 #include "support/raw_variants_win.h"

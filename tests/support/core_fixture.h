@@ -1,5 +1,6 @@
 #pragma once
-// A window, its link state and a recording platform, connected to an in-process stand-in editor.
+// A window, its link state and a recording platform, connected to an in-process stand-in editor, with
+// what the tests read of the stand-in: its logged calls and look-ups, and the level's adjoins.
 // Every test ends with the reference check: the stand-in holds no reference of the program's beyond
 // those the link state keeps, and none once the link state is released.
 
@@ -7,7 +8,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "link/link_state.h"
@@ -64,6 +67,33 @@ class CoreTest : public ::testing::Test {
   standin::Editor& editor() { return *editor_; }
   standin::LevelModel& level() { return editor_->level(); }
 
+  // The logged calls, without the name look-ups, or only the look-ups.
+  std::vector<standin::LoggedCall> Invokes() const { return Logged(false); }
+  std::vector<standin::LoggedCall> Lookups() const { return Logged(true); }
+  // Whether every lookup since the log was cleared asked one object for one name at most once.
+  bool EachNameOncePerObject() const {
+    std::set<std::pair<int, std::string>> seen;
+    for (const standin::LoggedCall& lookup : Lookups()) {
+      if (!seen.insert({lookup.object, lookup.name}).second) return false;
+    }
+    return true;
+  }
+  // Whether surfaces `a` and `b` are adjoined to each other.
+  bool Adjoined(standin::SurfaceId a, standin::SurfaceId b) {
+    const auto& sa = level().sectors[static_cast<std::size_t>(a.sc)].surfaces[static_cast<std::size_t>(a.sf)];
+    const auto& sb = level().sectors[static_cast<std::size_t>(b.sc)].surfaces[static_cast<std::size_t>(b.sf)];
+    return sa.adjoin_sc == b.sc && sa.adjoin_sf == b.sf && sb.adjoin_sc == a.sc && sb.adjoin_sf == a.sf;
+  }
+  // Whether no surface of the level has an adjoin.
+  bool NoAdjoins() {
+    for (const auto& sector : level().sectors) {
+      for (const auto& surface : sector.surfaces) {
+        if (surface.adjoin_sc != -1) return false;
+      }
+    }
+    return true;
+  }
+
   int ReferencesHeldByLink() const {
     int held = 0;
     for (const host::EditorRef* ref : {&link_.JedApp, &link_.Adjoin.StaySector, &link_.Adjoin.MoveSector,
@@ -72,6 +102,14 @@ class CoreTest : public ::testing::Test {
       held += ref->holds_object() && !foreign ? 1 : 0;
     }
     return held;
+  }
+
+  std::vector<standin::LoggedCall> Logged(bool lookups) const {
+    std::vector<standin::LoggedCall> calls;
+    for (const standin::LoggedCall& call : editor_->log()) {
+      if (call.lookup == lookups) calls.push_back(call);
+    }
+    return calls;
   }
 
   // Objects of a test's own that the editor was made to hand out; not counted as the stand-in's.
