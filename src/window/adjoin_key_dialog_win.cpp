@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "host/dispatch_win.h"
+#include "host/text_win.h"
 #include "win/unique_handle.h"
 #include "window/controls.h"
 #include "window/dialog_win.h"

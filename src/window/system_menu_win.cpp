@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "host/dispatch_win.h"
+#include "host/text_win.h"
 #include "report/search_report_text.h"
 #include "window/adjoin_key_dialog_win.h"
 #include "window/report_dialog_win.h"
