@@ -114,6 +114,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/text_win.h"
 #include "menu_hook_win.h"
 #include "quorvil_version.h"
 #include "resource_ids.h"
@@ -145,23 +146,9 @@ enum Status : int { kDone = 0, kProgramFault = 1, kWrongUse = 2, kEnvironment = 
 // The command being run, for the reason lines.
 std::string g_command;
 
-std::string Utf8(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), length, nullptr, nullptr);
-  return out;
-}
+std::string Utf8(std::wstring_view text) { return quorvil::host::ToUtf8(text); }
 
-std::wstring Wide(std::string_view text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, out.data(), length);
-  return out;
-}
+std::wstring Wide(std::string_view text) { return quorvil::host::ToUtf16(text); }
 
 void Print(const std::string& line) {
   std::fwrite(line.data(), 1, line.size(), stdout);
