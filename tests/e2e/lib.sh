@@ -154,10 +154,11 @@ e2e_wine() {
 e2e_keep_stderr() {
   local status="$1" err="$2"
   shift 2
+  mkdir -p "$E2E_ARTIFACTS" 2>/dev/null || return 0
   {
     printf '== %s status %s: %s\n' "$(date '+%H:%M:%S.%N' | cut -c1-12)" "$status" "$*"
     if [ -s "$err" ]; then cat "$err"; else echo "(nothing on standard error)"; fi
-  } >>"$E2E_ARTIFACTS/$E2E_NAME.wine-stderr.log"
+  } >>"$E2E_ARTIFACTS/$E2E_NAME.wine-stderr.log" 2>/dev/null || true
 }
 
 # The driver, with Windows line ends removed from what it prints (with "raw" first: only the CRs
