@@ -208,9 +208,10 @@ e2e_step release-key
 wait "$hold_pid" || e2e_fail "hold-key ended with $?"
 
 # --- Keep on top: off at first; ticked; after a restart; unticked; after a restart
-# Wine 8 here changes no top-level window's place in the z-order at run time (SetWindowPos with
-# HWND_TOPMOST answers TRUE and leaves the style as it was, from this process or another), so the
-# style is read after each restart, where the window is made on top or not.
+# Wine 8 does not make a window topmost at run time while it owns a topmost popup, as Quorvil's
+# window owns its hints' tooltip (SetWindowPos with HWND_TOPMOST answers TRUE and leaves the style as
+# it was; a window without such a popup gets it), so the style is read after each restart, where the
+# window is made on top or not.
 e2e_log "--- keep on top"
 # $1 the item's check, $2 the value remembered, $3 when
 expect_item() {
