@@ -25,7 +25,9 @@ mapfile -t portable < <(git ls-files 'src/*.cpp' 'standin/*.cpp' | grep -v '_win
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 status=0
-clang-tidy -p "$build" --quiet "${portable[@]}" >"$out" 2>&1 || status=$?
+# A few files to a process, as many processes as the machine has cores: each file is checked alone.
+printf '%s\0' "${portable[@]}" |
+  xargs -0 -n 4 -P "$(nproc)" clang-tidy -p "$build" --quiet >"$out" 2>&1 || status=$?
 grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed|^Use -header-filter' "$out" || true
 [ "$status" -eq 0 ] || { echo "clang-tidy found problems"; exit 1; }
 echo "style checks passed"
