@@ -7,6 +7,7 @@
 
 #include "host/text_win.h"
 #include "win/unique_handle.h"
+#include "win/window_instance.h"
 #include "window/controls.h"
 #include "window/dialog_win.h"
 #include "window/dpi_win.h"
@@ -36,6 +37,7 @@ struct Dialog {
   HWND buttons[3] = {};  // OK, No key, Cancel, left to right
   UINT dpi = dpi::kLayout;
   win::UniqueFont font;
+  win::HeldException escaped;  // from a handler, for the caller
 
   int Scale(int pixels_at_96) const { return dpi::Scale(pixels_at_96, dpi); }
 };
@@ -105,42 +107,47 @@ void OnOk(const Dialog& d) {
   SetFocus(d.key);
 }
 
-INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
-  auto* d = reinterpret_cast<Dialog*>(GetWindowLongPtrW(window, DWLP_USER));
-  try {
-    switch (message) {
-      case WM_INITDIALOG:
-        SetWindowLongPtrW(window, DWLP_USER, lparam);
-        OnInit(*reinterpret_cast<Dialog*>(lparam), window);
-        return FALSE;  // the focus is set
-      case WM_DPICHANGED:
-        if (d != nullptr) {
-          d->dpi = LOWORD(wparam);
-          Layout(*d);
-        }
-        return TRUE;
-      case WM_COMMAND:
-        if (d == nullptr || HIWORD(wparam) != BN_CLICKED) return FALSE;
-        switch (LOWORD(wparam)) {
-          case kAdjoinKeyOkId:  // OK, or Enter
-            OnOk(*d);
-            return TRUE;
-          case kAdjoinKeyNoKeyId:
-            EndDialog(window, static_cast<INT_PTR>(KeyChoice::kNoKey));
-            return TRUE;
-          case kAdjoinKeyCancelId:  // Cancel, Esc, or the close box
-            EndDialog(window, static_cast<INT_PTR>(KeyChoice::kCancelled));
-            return TRUE;
-          default:
-            return FALSE;
-        }
-      default:
-        return FALSE;
-    }
-  } catch (...) {  // an exception must not unwind into the system's dialog code: the dialog ends as cancelled
-    EndDialog(window, static_cast<INT_PTR>(KeyChoice::kCancelled));
-    return TRUE;
+// `d`: null before WM_INITDIALOG.
+INT_PTR OnMessage(Dialog* d, HWND window, UINT message, WPARAM wparam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      OnInit(*d, window);
+      return FALSE;  // the focus is set
+    case WM_DPICHANGED:
+      if (d != nullptr) {
+        d->dpi = LOWORD(wparam);
+        Layout(*d);
+      }
+      return TRUE;
+    case WM_COMMAND:
+      if (d == nullptr || HIWORD(wparam) != BN_CLICKED) return FALSE;
+      switch (LOWORD(wparam)) {
+        case kAdjoinKeyOkId:  // OK, or Enter
+          OnOk(*d);
+          return TRUE;
+        case kAdjoinKeyNoKeyId:
+          EndDialog(window, static_cast<INT_PTR>(KeyChoice::kNoKey));
+          return TRUE;
+        case kAdjoinKeyCancelId:  // Cancel, Esc, or the close box
+          EndDialog(window, static_cast<INT_PTR>(KeyChoice::kCancelled));
+          return TRUE;
+        default:
+          return FALSE;
+      }
+    default:
+      return FALSE;
   }
+}
+
+// An exception in a handler ends the dialog as cancelled and is thrown again to the caller once it
+// has closed.
+INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
+  Dialog* d = win::DialogInstance<Dialog>(window, message, lparam);
+  return win::GuardedDialogAnswer([&] { return OnMessage(d, window, message, wparam); },
+                                  [&] {
+                                    if (d != nullptr) d->escaped.Hold();
+                                    EndDialog(window, static_cast<INT_PTR>(KeyChoice::kCancelled));
+                                  });
 }
 
 }  // namespace
@@ -155,6 +162,7 @@ KeyChoice ShowAdjoinKeyDialog(HWND owner, std::uint32_t shown, const KeyChooser&
   dialog.shown = shown;
   dialog.choose = &choose;
   const INT_PTR ended = RunDialog(owner, kStyle, kExStyle, &DialogProc, reinterpret_cast<LPARAM>(&dialog));
+  dialog.escaped.RethrowIfHeld();
   return ended == static_cast<INT_PTR>(KeyChoice::kChosen) || ended == static_cast<INT_PTR>(KeyChoice::kNoKey)
              ? static_cast<KeyChoice>(ended)
              : KeyChoice::kCancelled;

@@ -129,12 +129,9 @@ LRESULT CALLBACK FormWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam, 
     self->children_.fill(nullptr);
     return DefWindowProcW(hwnd, message, wparam, lparam);
   }
-  try {
-    return self->HandleMessage(message, wparam, lparam);
-  } catch (...) {
-    self->AfterEscape();
-  }
-  return DefWindowProcW(hwnd, message, wparam, lparam);
+  return win::GuardedAnswer(
+      hwnd, message, wparam, lparam, [&] { return self->HandleMessage(message, wparam, lparam); },
+      [&] { self->AfterEscape(); });
 }
 
 void FormWindow::AfterEscape() noexcept {
@@ -429,12 +426,13 @@ LRESULT CALLBACK FormWindow::AdjoinProc(HWND hwnd, UINT message, WPARAM wparam, 
       // The button lets go of the mouse and looks released before the handler runs.
       const LRESULT result = DefSubclassProc(hwnd, message, wparam, lparam);
       auto* self = reinterpret_cast<FormWindow*>(data);
-      try {
-        self->OnAdjoinMouseUp(message, lparam);
-      } catch (...) {
-        self->AfterEscape();
-      }
-      return result;
+      const auto answer = [&]() noexcept { return result; };
+      return win::GuardedCall(
+          [&] {
+            self->OnAdjoinMouseUp(message, lparam);
+            return result;
+          },
+          [&] { self->AfterEscape(); }, answer);
     }
     case WM_NCDESTROY:
       RemoveWindowSubclass(hwnd, &FormWindow::AdjoinProc, subclass_id);

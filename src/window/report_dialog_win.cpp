@@ -9,6 +9,7 @@
 
 #include "host/text_win.h"
 #include "win/unique_handle.h"
+#include "win/window_instance.h"
 #include "window/dialog_win.h"
 #include "window/dpi_win.h"
 #include "window/font_face.h"
@@ -38,6 +39,7 @@ struct Dialog {
   UINT dpi = dpi::kLayout;
   win::UniqueFont text_font;
   win::UniqueFont ui_font;
+  win::HeldException escaped;  // from a handler, for the caller
 
   int Scale(int pixels_at_96) const { return dpi::Scale(pixels_at_96, dpi); }
 };
@@ -196,12 +198,11 @@ void OnInit(Dialog& d, HWND window) {
   SendMessageW(d.text_box, EM_SETSEL, 0, 0);
 }
 
-INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
-  auto* d = reinterpret_cast<Dialog*>(GetWindowLongPtrW(window, DWLP_USER));
+// `d`: null before WM_INITDIALOG.
+INT_PTR OnMessage(Dialog* d, HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_INITDIALOG:
-      SetWindowLongPtrW(window, DWLP_USER, lparam);
-      OnInit(*reinterpret_cast<Dialog*>(lparam), window);
+      OnInit(*d, window);
       return FALSE;  // the focus is set
     case WM_SIZE:
       if (d != nullptr) Layout(*d);
@@ -241,12 +242,23 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
   }
 }
 
+// An exception in a handler closes the dialog and is thrown again to the caller once it has closed.
+INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
+  Dialog* d = win::DialogInstance<Dialog>(window, message, lparam);
+  return win::GuardedDialogAnswer([&] { return OnMessage(d, window, message, wparam, lparam); },
+                                  [&] {
+                                    if (d != nullptr) d->escaped.Hold();
+                                    EndDialog(window, 0);
+                                  });
+}
+
 }  // namespace
 
 void ShowSearchReportDialog(HWND owner, std::string_view text) {
   Dialog dialog;
   dialog.text = WindowsLineEnds(text);
   RunDialog(owner, kStyle, kExStyle, &DialogProc, reinterpret_cast<LPARAM>(&dialog));
+  dialog.escaped.RethrowIfHeld();
 }
 
 FontRequest ReportTextFont(UINT dpi) {
