@@ -7,7 +7,6 @@
 // registration_win.h's.
 
 #include <windows.h>
-// The other Windows headers build on the types of windows.h.
 #include <oaidl.h>
 
 #include <cstdint>

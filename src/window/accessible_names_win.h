@@ -4,7 +4,6 @@
 // controls themselves, and what they draw, stay as they are.
 
 #include <windows.h>
-// The other Windows headers build on the types of windows.h.
 #include <oleacc.h>
 #include <wrl/client.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The real main window: the window of kWindow and its child controls of kControls, mirroring TForm1's
 // controls and turning window messages into TForm1's Deliver* calls. It owns TForm1, the system menu's
-// own items and what a running search shows (SearchFeedback). What is here: its creation, its one
-// window procedure, the layout and the commands.
+// own items and what a running search shows (SearchFeedback). What is here: its creation, its window
+// procedure and the ADJOIN button's subclass procedure, the layout and the commands.
 
 #include <windows.h>
 

@@ -1,6 +1,5 @@
 #include "window/panel_win.h"
 
-// The other Windows headers build on the types of windows.h.
 #include <commctrl.h>
 
 #include "win/guarded_call.h"

@@ -1,6 +1,5 @@
 #include "window/report_dialog_win.h"
 
-// The other Windows headers build on the types of windows.h.
 #include <commctrl.h>
 
 #include <algorithm>

@@ -10,7 +10,6 @@
 //   QUORVIL_HOST_FAILING_REPORT=1     the error report shows its box, then throws
 
 #include <windows.h>
-// The other Windows headers build on the types of windows.h.
 #include <oleacc.h>
 
 #include <cstdio>
