@@ -20,8 +20,8 @@ class ScreenReaderNames {
   ScreenReaderNames(const ScreenReaderNames&) = delete;
   ScreenReaderNames& operator=(const ScreenReaderNames&) = delete;
 
-  // Names the controls, `children[id - 1]` being the window of control `id`. Where the system has no
-  // annotation service, or it refuses a name, the control goes without one and nothing else fails.
+  // Names the controls, `children[ControlIndex(id)]` being the window of control `id`. Where the system has
+  // no annotation service, or it refuses a name, the control goes without one and nothing else fails.
   void Apply(const std::array<HWND, kControlCount>& children);
   // Takes the names away again; called while the controls' windows still exist.
   void Clear();
