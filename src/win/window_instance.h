@@ -45,11 +45,18 @@ LRESULT GuardedAnswer(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, Han
                      [&] { return DefWindowProcW(hwnd, message, wparam, lparam); });
 }
 
-// What `handle` answers to a dialog's message; when it throws, `escaped` runs once within the catch
-// block and the answer is FALSE, the message not handled.
-template <typename Handle, typename Escaped>
-INT_PTR GuardedDialogAnswer(Handle&& handle, Escaped&& escaped) noexcept {
-  return GuardedCall(std::forward<Handle>(handle), std::forward<Escaped>(escaped),
+// The dialog procedure of a modal dialog whose object is a `T`, answered by `Handle(d, dialog,
+// message, wparam, lparam)`, `d` being null before WM_INITDIALOG. An exception in it is kept in
+// `d->escaped` (a HeldException), for the dialog's caller to throw again once the dialog has closed,
+// and ends the dialog with `kEndedByEscape`; the message is then not handled (FALSE).
+template <typename T, INT_PTR (*Handle)(T*, HWND, UINT, WPARAM, LPARAM), INT_PTR kEndedByEscape>
+INT_PTR CALLBACK GuardedDialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
+  T* d = DialogInstance<T>(dialog, message, lparam);
+  return GuardedCall([&] { return Handle(d, dialog, message, wparam, lparam); },
+                     [&] {
+                       if (d != nullptr) d->escaped.Hold();
+                       EndDialog(dialog, kEndedByEscape);
+                     },
                      []() noexcept -> INT_PTR { return FALSE; });
 }
 

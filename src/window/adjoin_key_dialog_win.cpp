@@ -107,7 +107,7 @@ void OnOk(const Dialog& d) {
 }
 
 // `d`: null before WM_INITDIALOG.
-INT_PTR OnMessage(Dialog* d, HWND window, UINT message, WPARAM wparam) {
+INT_PTR OnMessage(Dialog* d, HWND window, UINT message, WPARAM wparam, LPARAM /*lparam*/) {
   switch (message) {
     case WM_INITDIALOG:
       OnInit(*d, window);
@@ -138,17 +138,6 @@ INT_PTR OnMessage(Dialog* d, HWND window, UINT message, WPARAM wparam) {
   }
 }
 
-// An exception in a handler ends the dialog as cancelled and is thrown again to the caller once it
-// has closed.
-INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
-  Dialog* d = win::DialogInstance<Dialog>(window, message, lparam);
-  return win::GuardedDialogAnswer([&] { return OnMessage(d, window, message, wparam); },
-                                  [&] {
-                                    if (d != nullptr) d->escaped.Hold();
-                                    EndDialog(window, static_cast<INT_PTR>(KeyChoice::kCancelled));
-                                  });
-}
-
 }  // namespace
 
 FontRequest AdjoinKeyFont(UINT dpi) {
@@ -160,7 +149,11 @@ KeyChoice ShowAdjoinKeyDialog(HWND owner, std::uint32_t shown, const KeyChooser&
   Dialog dialog;
   dialog.shown = shown;
   dialog.choose = &choose;
-  const INT_PTR ended = RunDialog(owner, kStyle, kExStyle, &DialogProc, reinterpret_cast<LPARAM>(&dialog));
+  // An exception in a handler ends the dialog as cancelled and is thrown again here once it has closed.
+  constexpr auto kCancelled = static_cast<INT_PTR>(KeyChoice::kCancelled);
+  const INT_PTR ended =
+      RunDialog(owner, kStyle, kExStyle, &win::GuardedDialogProc<Dialog, &OnMessage, kCancelled>,
+                reinterpret_cast<LPARAM>(&dialog));
   dialog.escaped.RethrowIfHeld();
   return ended == static_cast<INT_PTR>(KeyChoice::kChosen) || ended == static_cast<INT_PTR>(KeyChoice::kNoKey)
              ? static_cast<KeyChoice>(ended)

@@ -241,22 +241,14 @@ INT_PTR OnMessage(Dialog* d, HWND window, UINT message, WPARAM wparam, LPARAM lp
   }
 }
 
-// An exception in a handler closes the dialog and is thrown again to the caller once it has closed.
-INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
-  Dialog* d = win::DialogInstance<Dialog>(window, message, lparam);
-  return win::GuardedDialogAnswer([&] { return OnMessage(d, window, message, wparam, lparam); },
-                                  [&] {
-                                    if (d != nullptr) d->escaped.Hold();
-                                    EndDialog(window, 0);
-                                  });
-}
-
 }  // namespace
 
 void ShowSearchReportDialog(HWND owner, std::string_view text) {
   Dialog dialog;
   dialog.text = WindowsLineEnds(text);
-  RunDialog(owner, kStyle, kExStyle, &DialogProc, reinterpret_cast<LPARAM>(&dialog));
+  // An exception in a handler closes the dialog and is thrown again here once it has closed.
+  RunDialog(owner, kStyle, kExStyle, &win::GuardedDialogProc<Dialog, &OnMessage, 0>,
+            reinterpret_cast<LPARAM>(&dialog));
   dialog.escaped.RethrowIfHeld();
 }
 
