@@ -40,6 +40,10 @@ target_sources(quorvil_window PRIVATE
   src/window/dialog_win.cpp
   src/window/adjoin_key_dialog_win.cpp
   src/window/form_win.cpp
+  src/window/form_tooltips_win.cpp
+  src/window/form_layout_win.cpp
+  src/window/form_adjoin_button_win.cpp
+  src/window/form_keyboard_win.cpp
   src/window/accessible_names_win.cpp)
 target_link_libraries(quorvil_window PUBLIC quorvil_host_win quorvil_res ole32 oleaut32 uuid comctl32 gdi32 shell32
                                             user32 advapi32)

@@ -72,6 +72,8 @@ std::string ReleaseLine(std::string_view receiver, int refs) {
   return "release " + std::string(receiver) + RefsText(refs);
 }
 
+std::string WindowErrorLine(std::string_view text) { return "window error: " + std::string(text); }
+
 std::vector<std::string> CallLog::Calls() const {
   std::vector<std::string> out;
   for (const LoggedCall& c : entries_) {

@@ -5,6 +5,7 @@
 //   lookup <receiver>.GetIDsOfNames("<name>") -> DISPID <n> | error: <text> refs=N
 //   create app refs=N                a client's new application object
 //   release <receiver> refs=N        no client holds that object any more
+//   window error: <text>             an exception that ended a handler of the stand-in's window
 // N being the editor's live references then.
 
 #include <span>
@@ -44,6 +45,7 @@ std::string OutputsText(std::span<const host::Arg> args);
 std::string LogLine(const LoggedCall& call, std::string_view outputs, int refs);
 std::string CreateLine(int refs);
 std::string ReleaseLine(std::string_view receiver, int refs);
+std::string WindowErrorLine(std::string_view text);
 
 class CallLog {
  public:

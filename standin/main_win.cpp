@@ -20,7 +20,6 @@
 // 3 registration refused (JED.App is the installed editor's).
 
 #include <windows.h>
-// The other Windows headers build on the types of windows.h.
 #include <objbase.h>
 #include <shellapi.h>
 

@@ -6,7 +6,6 @@
 // hooks it needs.
 
 #include <windows.h>
-// The other Windows headers build on the types of windows.h.
 #include <unknwn.h>
 
 namespace quorvil::standin {

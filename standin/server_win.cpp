@@ -84,6 +84,10 @@ void ComServer::AfterCreate() {
   if (files_.open()) files_.WriteLine(CreateLine(editor_.LiveReferences()));
 }
 
+void ComServer::WindowError(std::string_view text) {
+  if (files_.open()) files_.WriteLine(WindowErrorLine(text));
+}
+
 void ComServer::LevelChangedByWindow() {
   WriteState();
   if (on_change_) on_change_("");

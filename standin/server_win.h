@@ -7,7 +7,6 @@
 // registration_win.h's.
 
 #include <windows.h>
-// The other Windows headers build on the types of windows.h.
 #include <oaidl.h>
 
 #include <cstdint>
@@ -15,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "standin/editor.h"
 #include "standin/level.h"
@@ -70,6 +70,8 @@ class ComServer {
   }
   // The window changed the level: rewrites the state file and tells the listener.
   void LevelChangedByWindow();
+  // An exception ended a handler of the window: its text goes to the log.
+  void WindowError(std::string_view text);
 
   // For the COM objects: the one IDispatch that serves `object` (made on first use).
   ComObject& WrapperFor(host::Dispatch* object);

@@ -1,6 +1,7 @@
 #include "standin/window_win.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "host/text_win.h"
 #include "standin/map_drawing_win.h"
@@ -42,17 +43,6 @@ HWND Child(HWND parent, const wchar_t* window_class, const wchar_t* text, DWORD 
 
 bool Contains(const std::vector<SurfaceId>& list, SurfaceId s) {
   return std::find(list.begin(), list.end(), s) != list.end();
-}
-
-// What `handle` answers to the message; the default answer when it throws, so that no exception
-// unwinds into the system's code.
-template <typename Handler>
-LRESULT Guarded(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, Handler handle) noexcept {
-  try {
-    return handle();
-  } catch (...) {
-  }
-  return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
 }  // namespace
@@ -219,7 +209,19 @@ LRESULT CALLBACK EditorWindow::MainProc(HWND hwnd, UINT message, WPARAM wparam, 
   auto* self = win::WindowInstance<EditorWindow>(hwnd, message, lparam);
   // Until CreateWindowExW has answered, the window is not yet ours to handle.
   if (self == nullptr || self->hwnd_ != hwnd) return DefWindowProcW(hwnd, message, wparam, lparam);
-  return Guarded(hwnd, message, wparam, lparam, [&] { return self->OnMessage(message, wparam, lparam); });
+  return win::GuardedAnswer(
+      hwnd, message, wparam, lparam, [&] { return self->OnMessage(message, wparam, lparam); },
+      [&] { self->ReportEscaped(); });
+}
+
+void EditorWindow::ReportEscaped() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    server_.WindowError(e.what());
+  } catch (...) {
+    server_.WindowError("an exception that is not a std::exception");
+  }
 }
 
 LRESULT EditorWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -256,8 +258,9 @@ LRESULT EditorWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 LRESULT CALLBACK EditorWindow::MapProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
   auto* self = win::WindowInstance<EditorWindow>(hwnd, message, lparam);
   if (self == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
-  return Guarded(hwnd, message, wparam, lparam,
-                 [&] { return self->OnMapMessage(hwnd, message, wparam, lparam); });
+  return win::GuardedAnswer(
+      hwnd, message, wparam, lparam, [&] { return self->OnMapMessage(hwnd, message, wparam, lparam); },
+      [&] { self->ReportEscaped(); });
 }
 
 LRESULT EditorWindow::OnMapMessage(HWND map, UINT message, WPARAM wparam, LPARAM lparam) {

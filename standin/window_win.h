@@ -27,6 +27,8 @@ class EditorWindow {
   static LRESULT CALLBACK MapProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT OnMapMessage(HWND map, UINT message, WPARAM wparam, LPARAM lparam);
+  // The exception that ended a handler, to the server's log. Only inside a catch block.
+  void ReportEscaped();
 
   void CreateChildren();
   // After a client's call that changed the level ("" for a change of our own): the list and the status

@@ -1,6 +1,5 @@
 #include "app/run_win.h"
 
-// The other Windows headers build on the types of windows.h.
 #include <commctrl.h>
 #include <objbase.h>
 

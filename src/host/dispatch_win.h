@@ -4,7 +4,6 @@
 // and from UTF-16 is text_win.h's.
 
 #include <windows.h>
-// The other Windows headers build on the types of windows.h.
 #include <oaidl.h>
 #include <wrl/client.h>
 

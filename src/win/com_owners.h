@@ -3,7 +3,6 @@
 // row of DISPPARAMS, and the strings of an EXCEPINFO. Modelled on Chromium's base/win/scoped_variant.
 
 #include <windows.h>
-// The other Windows headers build on the types of windows.h.
 #include <oaidl.h>
 #include <oleauto.h>
 

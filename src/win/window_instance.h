@@ -1,9 +1,17 @@
 #pragma once
-// The object behind a window of a class of our own: handed to CreateWindowExW as its last argument,
-// kept in the window's GWLP_USERDATA from WM_NCCREATE on, and forgotten at WM_NCDESTROY, the last
-// message the window gets.
+// The base every window and dialog procedure of ours stands on: the object behind the window, and the
+// one guard for its handlers (guarded_call.h's policy, with the message's default answer).
+//
+// A window's object is handed to CreateWindowExW as its last argument, kept in the window's
+// GWLP_USERDATA from WM_NCCREATE on, and forgotten at WM_NCDESTROY, the last message the window gets.
+// A dialog's is handed to the dialog box function as its parameter and kept in DWLP_USER from
+// WM_INITDIALOG on.
 
 #include <windows.h>
+
+#include <utility>
+
+#include "win/guarded_call.h"
 
 namespace quorvil::win {
 
@@ -19,6 +27,37 @@ T* WindowInstance(HWND hwnd, UINT message, LPARAM lparam) noexcept {
   auto* self = reinterpret_cast<T*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (message == WM_NCDESTROY) SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
   return self;
+}
+
+// The dialog's object for `message`, null before WM_INITDIALOG (WM_SETFONT comes first).
+template <typename T>
+T* DialogInstance(HWND dialog, UINT message, LPARAM lparam) noexcept {
+  if (message == WM_INITDIALOG) SetWindowLongPtrW(dialog, DWLP_USER, lparam);
+  return reinterpret_cast<T*>(GetWindowLongPtrW(dialog, DWLP_USER));
+}
+
+// What `handle` answers to a window's message; when it throws, `escaped` runs once within the catch
+// block and the answer is DefWindowProcW's.
+template <typename Handle, typename Escaped>
+LRESULT GuardedAnswer(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, Handle&& handle,
+                      Escaped&& escaped) noexcept {
+  return GuardedCall(std::forward<Handle>(handle), std::forward<Escaped>(escaped),
+                     [&] { return DefWindowProcW(hwnd, message, wparam, lparam); });
+}
+
+// The dialog procedure of a modal dialog whose object is a `T`, answered by `Handle(d, dialog,
+// message, wparam, lparam)`, `d` being null before WM_INITDIALOG. An exception in it is kept in
+// `d->escaped` (a HeldException), for the dialog's caller to throw again once the dialog has closed,
+// and ends the dialog with `kEndedByEscape`; the message is then not handled (FALSE).
+template <typename T, INT_PTR (*Handle)(T*, HWND, UINT, WPARAM, LPARAM), INT_PTR kEndedByEscape>
+INT_PTR CALLBACK GuardedDialogProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
+  T* d = DialogInstance<T>(dialog, message, lparam);
+  return GuardedCall([&] { return Handle(d, dialog, message, wparam, lparam); },
+                     [&] {
+                       if (d != nullptr) d->escaped.Hold();
+                       EndDialog(dialog, kEndedByEscape);
+                     },
+                     []() noexcept -> INT_PTR { return FALSE; });
 }
 
 }  // namespace quorvil::win

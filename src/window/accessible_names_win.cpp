@@ -16,7 +16,7 @@ void ScreenReaderNames::Apply(const std::array<HWND, kControlCount>& children) {
     return;
   }
   for (const AccessibleName& name : AccessibleNames()) {
-    const HWND child = children.at(static_cast<std::size_t>(name.control_id - 1));
+    const HWND child = children.at(ControlIndex(name.control_id));
     if (child == nullptr) continue;
     const std::wstring text = host::ToUtf16(name.name);
     if (SUCCEEDED(services_->SetHwndPropStr(child, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,

@@ -4,7 +4,6 @@
 // controls themselves, and what they draw, stay as they are.
 
 #include <windows.h>
-// The other Windows headers build on the types of windows.h.
 #include <oleacc.h>
 #include <wrl/client.h>
 
@@ -21,8 +20,8 @@ class ScreenReaderNames {
   ScreenReaderNames(const ScreenReaderNames&) = delete;
   ScreenReaderNames& operator=(const ScreenReaderNames&) = delete;
 
-  // Names the controls, `children[id - 1]` being the window of control `id`. Where the system has no
-  // annotation service, or it refuses a name, the control goes without one and nothing else fails.
+  // Names the controls, `children[ControlIndex(id)]` being the window of control `id`. Where the system has
+  // no annotation service, or it refuses a name, the control goes without one and nothing else fails.
   void Apply(const std::array<HWND, kControlCount>& children);
   // Takes the names away again; called while the controls' windows still exist.
   void Clear();

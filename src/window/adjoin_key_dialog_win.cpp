@@ -1,12 +1,12 @@
 #include "window/adjoin_key_dialog_win.h"
 
-// The other Windows headers build on the types of windows.h.
 #include <commctrl.h>
 
 #include <algorithm>
 
 #include "host/text_win.h"
 #include "win/unique_handle.h"
+#include "win/window_instance.h"
 #include "window/controls.h"
 #include "window/dialog_win.h"
 #include "window/dpi_win.h"
@@ -36,6 +36,7 @@ struct Dialog {
   HWND buttons[3] = {};  // OK, No key, Cancel, left to right
   UINT dpi = dpi::kLayout;
   win::UniqueFont font;
+  win::HeldException escaped;  // from a handler, for the caller
 
   int Scale(int pixels_at_96) const { return dpi::Scale(pixels_at_96, dpi); }
 };
@@ -105,41 +106,35 @@ void OnOk(const Dialog& d) {
   SetFocus(d.key);
 }
 
-INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
-  auto* d = reinterpret_cast<Dialog*>(GetWindowLongPtrW(window, DWLP_USER));
-  try {
-    switch (message) {
-      case WM_INITDIALOG:
-        SetWindowLongPtrW(window, DWLP_USER, lparam);
-        OnInit(*reinterpret_cast<Dialog*>(lparam), window);
-        return FALSE;  // the focus is set
-      case WM_DPICHANGED:
-        if (d != nullptr) {
-          d->dpi = LOWORD(wparam);
-          Layout(*d);
-        }
-        return TRUE;
-      case WM_COMMAND:
-        if (d == nullptr || HIWORD(wparam) != BN_CLICKED) return FALSE;
-        switch (LOWORD(wparam)) {
-          case kAdjoinKeyOkId:  // OK, or Enter
-            OnOk(*d);
-            return TRUE;
-          case kAdjoinKeyNoKeyId:
-            EndDialog(window, static_cast<INT_PTR>(KeyChoice::kNoKey));
-            return TRUE;
-          case kAdjoinKeyCancelId:  // Cancel, Esc, or the close box
-            EndDialog(window, static_cast<INT_PTR>(KeyChoice::kCancelled));
-            return TRUE;
-          default:
-            return FALSE;
-        }
-      default:
-        return FALSE;
-    }
-  } catch (...) {  // an exception must not unwind into the system's dialog code: the dialog ends as cancelled
-    EndDialog(window, static_cast<INT_PTR>(KeyChoice::kCancelled));
-    return TRUE;
+// `d`: null before WM_INITDIALOG.
+INT_PTR OnMessage(Dialog* d, HWND window, UINT message, WPARAM wparam, LPARAM /*lparam*/) {
+  switch (message) {
+    case WM_INITDIALOG:
+      OnInit(*d, window);
+      return FALSE;  // the focus is set
+    case WM_DPICHANGED:
+      if (d != nullptr) {
+        d->dpi = LOWORD(wparam);
+        Layout(*d);
+      }
+      return TRUE;
+    case WM_COMMAND:
+      if (d == nullptr || HIWORD(wparam) != BN_CLICKED) return FALSE;
+      switch (LOWORD(wparam)) {
+        case kAdjoinKeyOkId:  // OK, or Enter
+          OnOk(*d);
+          return TRUE;
+        case kAdjoinKeyNoKeyId:
+          EndDialog(window, static_cast<INT_PTR>(KeyChoice::kNoKey));
+          return TRUE;
+        case kAdjoinKeyCancelId:  // Cancel, Esc, or the close box
+          EndDialog(window, static_cast<INT_PTR>(KeyChoice::kCancelled));
+          return TRUE;
+        default:
+          return FALSE;
+      }
+    default:
+      return FALSE;
   }
 }
 
@@ -154,7 +149,12 @@ KeyChoice ShowAdjoinKeyDialog(HWND owner, std::uint32_t shown, const KeyChooser&
   Dialog dialog;
   dialog.shown = shown;
   dialog.choose = &choose;
-  const INT_PTR ended = RunDialog(owner, kStyle, kExStyle, &DialogProc, reinterpret_cast<LPARAM>(&dialog));
+  // An exception in a handler ends the dialog as cancelled and is thrown again here once it has closed.
+  constexpr auto kCancelled = static_cast<INT_PTR>(KeyChoice::kCancelled);
+  const INT_PTR ended =
+      RunDialog(owner, kStyle, kExStyle, &win::GuardedDialogProc<Dialog, &OnMessage, kCancelled>,
+                reinterpret_cast<LPARAM>(&dialog));
+  dialog.escaped.RethrowIfHeld();
   return ended == static_cast<INT_PTR>(KeyChoice::kChosen) || ended == static_cast<INT_PTR>(KeyChoice::kNoKey)
              ? static_cast<KeyChoice>(ended)
              : KeyChoice::kCancelled;

@@ -36,6 +36,7 @@ using KeyChooser = std::function<std::optional<std::string>(std::uint32_t value)
 
 // Shows the dialog modally, owned by `owner`, the control showing `shown` (0: no key), until OK has a
 // key `choose` takes, or No key or Cancel is pressed.
+// An exception in one of its handlers (`choose`'s included) ends it and is thrown again from here.
 KeyChoice ShowAdjoinKeyDialog(HWND owner, std::uint32_t shown, const KeyChooser& choose);
 
 }  // namespace quorvil

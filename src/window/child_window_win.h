@@ -3,7 +3,6 @@
 // window and the benchmark's bare window make their children alike from this one place.
 
 #include <windows.h>
-// The other Windows headers build on the types of windows.h.
 #include <commctrl.h>
 
 #include "ui/control.h"

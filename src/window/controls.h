@@ -3,6 +3,7 @@
 // the order they are created.
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,12 @@ inline constexpr std::array kControls = detail::Numbered(std::array{
 #undef QUORVIL_CONTROL
 });
 static_assert(kControls.size() == static_cast<std::size_t>(kControlCount));
+
+// The place of control `id` (1 to kControlCount) in kControls, and in every array kept in the table's
+// order.
+constexpr std::size_t ControlIndex(int id) { return static_cast<std::size_t>(id - 1); }
+// The table's row of control `id` (1 to kControlCount).
+constexpr const ControlSpec& ControlSpecOf(int id) { return kControls[ControlIndex(id)]; }
 
 struct AccessibleName {
   int control_id;

@@ -29,7 +29,7 @@ TForm1::TForm1(Platform& platform, SearchHost& search, LinkState& link)
       adjoin_(link.JedApp, link.SurfaceSelection, link.Adjoin, {AdjoinButton, CSCBox, CSFBox, PSFBox},
               search_) {}
 
-Control& TForm1::control(int id) { return *controls_.at(static_cast<std::size_t>(id - 1)); }
+Control& TForm1::control(int id) { return *controls_.at(ControlIndex(id)); }
 
 template <typename Handler>
 void TForm1::Run(Handler&& handler) {

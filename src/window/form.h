@@ -36,7 +36,7 @@ class TForm1 {
   TForm1& operator=(const TForm1&) = delete;
 
   // The controls, in the order of creation, each under its row's name.
-#define QUORVIL_CONTROL(row, ...) Control row{kControls[control_id::k##row - 1]};
+#define QUORVIL_CONTROL(row, ...) Control row{ControlSpecOf(control_id::k##row)};
 #include "window/controls.def"
 #undef QUORVIL_CONTROL
 

@@ -1,11 +1,9 @@
 #include "window/form_win.h"
 
 #include <commctrl.h>
-#include <windowsx.h>
 
 #include <algorithm>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "host/text_win.h"
@@ -13,9 +11,6 @@
 #include "win/window_instance.h"
 #include "window/child_window_win.h"
 #include "window/dpi_win.h"
-#include "window/font_face.h"
-#include "window/font_win.h"
-#include "window/logo_win.h"
 #include "window/panel_win.h"
 
 namespace quorvil {
@@ -26,7 +21,6 @@ constexpr wchar_t kClassName[] = L"QuorvilMainWindow";
 // Caption, system menu, sizing frame, minimise and maximise boxes.
 constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
 constexpr DWORD kExStyle = 0;
-constexpr UINT_PTR kAdjoinSubclassId = 1;
 
 COLORREF ToColorRef(Rgb c) { return RGB(c.r, c.g, c.b); }
 
@@ -38,15 +32,6 @@ SIZE OuterSize(UINT dpi) {
 static_assert(kWindow.layout_dpi == static_cast<int>(dpi::kLayout));
 
 std::wstring Wide(std::string_view text) { return host::ToUtf16(text); }
-
-// How wide `text` is in `font`, measured in a DC of `window`.
-int TextWidth(HWND window, HFONT font, const std::wstring& text) {
-  const win::UniqueWindowDc dc = win::GetClientDc(window);
-  const win::UniqueSelection selected = win::SelectInto(dc.get(), font);
-  SIZE extent{};
-  GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &extent);
-  return static_cast<int>(extent.cx);
-}
 
 }  // namespace
 
@@ -63,13 +48,13 @@ int FormWindow::Scale(int pixels_at_96) const { return dpi::Scale(pixels_at_96, 
 
 HWND FormWindow::Child(int id) const {
   if (id < 1 || id > kControlCount) return nullptr;
-  return children_[static_cast<std::size_t>(id - 1)];
+  return children_[ControlIndex(id)];
 }
 
 const ControlSpec* FormWindow::SpecOf(HWND control) const {
   if (control == nullptr) return nullptr;
   const int id = GetDlgCtrlID(control);
-  return Child(id) == control ? &kControls[static_cast<std::size_t>(id - 1)] : nullptr;
+  return Child(id) == control ? &ControlSpecOf(id) : nullptr;
 }
 
 bool FormWindow::Create() {
@@ -129,12 +114,9 @@ LRESULT CALLBACK FormWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam, 
     self->children_.fill(nullptr);
     return DefWindowProcW(hwnd, message, wparam, lparam);
   }
-  try {
-    return self->HandleMessage(message, wparam, lparam);
-  } catch (...) {
-    self->AfterEscape();
-  }
-  return DefWindowProcW(hwnd, message, wparam, lparam);
+  return win::GuardedAnswer(
+      hwnd, message, wparam, lparam, [&] { return self->HandleMessage(message, wparam, lparam); },
+      [&] { self->AfterEscape(); });
 }
 
 void FormWindow::AfterEscape() noexcept {
@@ -271,7 +253,7 @@ void FormWindow::CreateControls() {
         CreateWindowExW(0, child_window.window_class, Wide(control.caption()).c_str(), child_window.style,
                         Scale(spec.left), Scale(spec.top), Scale(spec.width), Scale(spec.height), hwnd_,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance_, nullptr);
-    children_[static_cast<std::size_t>(spec.id - 1)] = child;  // Child(spec.id) from here on
+    children_[ControlIndex(spec.id)] = child;  // Child(spec.id) from here on
     if (spec.kind == ControlKind::kCheckBox) {
       SendMessageW(child, BM_SETCHECK, control.checked() ? BST_CHECKED : BST_UNCHECKED, 0);
     }
@@ -292,69 +274,7 @@ void FormWindow::CreateControls() {
     after = child;
   }
 
-  SetWindowSubclass(Child(control_id::kAdjoinButton), &FormWindow::AdjoinProc, kAdjoinSubclassId,
-                    reinterpret_cast<DWORD_PTR>(this));
-}
-
-void FormWindow::CreateTooltips() {
-  tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
-                             instance_, nullptr);
-  if (tooltip_ == nullptr) return;
-  for (const ControlSpec& spec : kControls) {
-    // Hints belong to the logo and the four buttons only.
-    const bool may_hint = spec.kind == ControlKind::kImage || spec.kind == ControlKind::kPushButton;
-    if (!may_hint || spec.hint.empty()) continue;
-    std::wstring text = Wide(spec.hint);
-    TTTOOLINFOW tool{};
-    tool.cbSize = TTTOOLINFOW_V2_SIZE;  // understood by every version of the common controls
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = hwnd_;
-    tool.uId = reinterpret_cast<UINT_PTR>(Child(spec.id));
-    tool.lpszText = text.data();
-    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-  }
-}
-
-void FormWindow::MakeFonts() {
-  auto make = [this](BYTE charset) {
-    return MakeFont({.face = kWindow.font_face,
-                     .look_alikes = kSansLookAlikes,
-                     .height = Scale(kWindow.font_height),
-                     .bold = kWindow.font_bold,
-                     .charset = charset});
-  };
-  font_ = make(DEFAULT_CHARSET);
-  font_ansi_ = make(ANSI_CHARSET);
-}
-
-void FormWindow::Layout() {
-  // The controls let go of the old fonts when they are given the new ones.
-  const win::UniqueFont old_font = std::move(font_);
-  const win::UniqueFont old_font_ansi = std::move(font_ansi_);
-  MakeFonts();
-  ShowLogo(Child(control_id::kTolvaLinkPic), ScaledLogo(logo_source_.get(), dpi_), logo_);
-  for (const ControlSpec& spec : kControls) {
-    const HWND child = Child(spec.id);
-    if (child == nullptr) continue;
-    SetWindowPos(child, nullptr, Scale(spec.left), Scale(spec.top), Scale(spec.width), Scale(spec.height),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-    SendMessageW(child, WM_SETFONT,
-                 reinterpret_cast<WPARAM>(spec.ansi_charset ? font_ansi_.get() : font_.get()), TRUE);
-    if (spec.kind == ControlKind::kLabel) FitLabel(spec);
-  }
-}
-
-void FormWindow::FitLabel(const ControlSpec& spec) {
-  const HWND label = Child(spec.id);
-  const int text_width = TextWidth(label, spec.ansi_charset ? font_ansi_.get() : font_.get(),
-                                   Wide(form_.control(spec.id).caption()));
-  const int width = std::max(Scale(spec.width), text_width);
-  RECT now{};
-  GetWindowRect(label, &now);
-  if (now.right - now.left != width) {
-    SetWindowPos(label, nullptr, 0, 0, width, Scale(spec.height), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  SubclassAdjoinButton();
 }
 
 LRESULT FormWindow::OnControlColour(HDC dc, HWND control) {
@@ -420,45 +340,6 @@ bool FormWindow::OnSetCursor(HWND over, int hit) {
   return false;
 }
 
-LRESULT CALLBACK FormWindow::AdjoinProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
-                                        UINT_PTR subclass_id, DWORD_PTR data) noexcept {
-  switch (message) {
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONUP: {
-      // The button lets go of the mouse and looks released before the handler runs.
-      const LRESULT result = DefSubclassProc(hwnd, message, wparam, lparam);
-      auto* self = reinterpret_cast<FormWindow*>(data);
-      try {
-        self->OnAdjoinMouseUp(message, lparam);
-      } catch (...) {
-        self->AfterEscape();
-      }
-      return result;
-    }
-    case WM_NCDESTROY:
-      RemoveWindowSubclass(hwnd, &FormWindow::AdjoinProc, subclass_id);
-      break;
-    default:
-      break;
-  }
-  return DefSubclassProc(hwnd, message, wparam, lparam);
-}
-
-void FormWindow::OnAdjoinMouseUp(UINT message, LPARAM lparam) {
-  const HWND button = Child(control_id::kAdjoinButton);
-  if (button == nullptr) return;
-  const POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-  RECT client{};
-  GetClientRect(button, &client);
-  if (!PtInRect(&client, at)) return;  // released elsewhere after a press on the button
-  const MouseButton which = message == WM_LBUTTONUP   ? MouseButton::kLeft
-                            : message == WM_RBUTTONUP ? MouseButton::kRight
-                                                      : MouseButton::kMiddle;
-  form_.DeliverMouseUp(control_id::kAdjoinButton, which, at.x, at.y);
-  AfterEvent();
-}
-
 void FormWindow::OnAdjoinKey() {
   // With the report's or the key's own dialog open the key does nothing.
   if (system_menu_.dialog_open()) return;
@@ -483,32 +364,6 @@ void FormWindow::OnAdjoinKey() {
 void FormWindow::AfterEvent() {
   if (hwnd_ != nullptr && !form_.handler_running() && feedback_.TakeCloseRequest()) {
     PostMessageW(hwnd_, WM_CLOSE, 0, 0);
-  }
-}
-
-bool FormWindow::PreTranslateMessage(const MSG& message) {
-  if (hwnd_ == nullptr || message.message != WM_KEYDOWN) return false;
-  if (message.hwnd != hwnd_ && !IsChild(hwnd_, message.hwnd)) return false;
-  switch (message.wParam) {
-    case VK_TAB: {
-      if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
-      const bool backwards = GetKeyState(VK_SHIFT) < 0;
-      const HWND from = message.hwnd == hwnd_ ? nullptr : message.hwnd;
-      const HWND next = GetNextDlgTabItem(hwnd_, from, backwards ? TRUE : FALSE);
-      if (next != nullptr) SetFocus(next);
-      SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-      return true;
-    }
-    case VK_RETURN: {
-      // Enter presses the focused push button as Space does; OnCommand keeps ADJOIN out of it.
-      const ControlSpec* spec = SpecOf(message.hwnd);
-      if (spec == nullptr || spec->kind != ControlKind::kPushButton) return false;
-      SendMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(spec->id, BN_CLICKED),
-                   reinterpret_cast<LPARAM>(message.hwnd));
-      return true;
-    }
-    default:
-      return false;
   }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The real main window: the window of kWindow and its child controls of kControls, mirroring TForm1's
 // controls and turning window messages into TForm1's Deliver* calls. It owns TForm1, the system menu's
-// own items and what a running search shows (SearchFeedback). What is here: its creation, its one
-// window procedure, the layout and the commands.
+// own items and what a running search shows (SearchFeedback). Its creation, its window procedure and
+// the commands are in form_win.cpp; the hints in form_tooltips_win.cpp; the fonts and the layout, with
+// the labels' fitting, in form_layout_win.cpp; the ADJOIN button's subclass, its second procedure, in
+// form_adjoin_button_win.cpp; the keyboard's moves between the controls in form_keyboard_win.cpp.
 
 #include <windows.h>
 
@@ -60,6 +62,8 @@ class FormWindow final {
   void OnCommand(int id, int code, HWND control);
   LRESULT OnControlColour(HDC dc, HWND control);
   bool OnSetCursor(HWND over, int hit);
+  // Makes the ADJOIN button's mouse-ups come to OnAdjoinMouseUp (AdjoinProc).
+  void SubclassAdjoinButton();
   void OnAdjoinMouseUp(UINT message, LPARAM lparam);
   // WM_HOTKEY of the adjoin key, pressed in any window.
   void OnAdjoinKey();

@@ -1,8 +1,8 @@
 #include "window/panel_win.h"
 
-// The other Windows headers build on the types of windows.h.
 #include <commctrl.h>
 
+#include "win/guarded_call.h"
 #include "win/unique_handle.h"
 #include "window/platform_win.h"
 
@@ -15,7 +15,7 @@ constexpr UINT_PTR kOutlineSubclassId = 2;
 // `data`: the platform, for the error report.
 LRESULT CALLBACK OutlineProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR subclass_id,
                              DWORD_PTR data) noexcept {
-  try {
+  const auto handle = [&]() -> LRESULT {
     switch (message) {
       case WM_NCPAINT: {
         const win::UniqueWindowDc dc = win::GetWholeWindowDc(hwnd);
@@ -31,10 +31,11 @@ LRESULT CALLBACK OutlineProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
       default:
         break;
     }
-  } catch (...) {
-    ReportEscaped(*reinterpret_cast<Platform*>(data));
-  }
-  return DefSubclassProc(hwnd, message, wparam, lparam);
+    return DefSubclassProc(hwnd, message, wparam, lparam);
+  };
+  return win::GuardedCall(
+      handle, [&] { ReportEscaped(*reinterpret_cast<Platform*>(data)); },
+      [&] { return DefSubclassProc(hwnd, message, wparam, lparam); });
 }
 
 }  // namespace

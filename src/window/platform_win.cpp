@@ -2,10 +2,9 @@
 
 #include <shellapi.h>
 
-#include <exception>
-
 #include "host/dispatch_win.h"
 #include "host/text_win.h"
+#include "ui/error_text.h"
 #include "window/controls.h"
 
 namespace quorvil {
@@ -34,13 +33,7 @@ host::DispatchPtr Win32Platform::CreateObject(const std::string& prog_id) {
 
 void ReportEscaped(Platform& report) noexcept {
   try {
-    try {
-      throw;
-    } catch (const std::exception& e) {
-      report.ShowError(e.what());
-    } catch (...) {
-      report.ShowError("An unexpected error ended the operation.");
-    }
+    report.ShowError(HandledErrorText());
   } catch (...) {  // nothing is left that could report it
   }
 }

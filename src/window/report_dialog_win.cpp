@@ -1,6 +1,5 @@
 #include "window/report_dialog_win.h"
 
-// The other Windows headers build on the types of windows.h.
 #include <commctrl.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 
 #include "host/text_win.h"
 #include "win/unique_handle.h"
+#include "win/window_instance.h"
 #include "window/dialog_win.h"
 #include "window/dpi_win.h"
 #include "window/font_face.h"
@@ -38,6 +38,7 @@ struct Dialog {
   UINT dpi = dpi::kLayout;
   win::UniqueFont text_font;
   win::UniqueFont ui_font;
+  win::HeldException escaped;  // from a handler, for the caller
 
   int Scale(int pixels_at_96) const { return dpi::Scale(pixels_at_96, dpi); }
 };
@@ -196,12 +197,11 @@ void OnInit(Dialog& d, HWND window) {
   SendMessageW(d.text_box, EM_SETSEL, 0, 0);
 }
 
-INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
-  auto* d = reinterpret_cast<Dialog*>(GetWindowLongPtrW(window, DWLP_USER));
+// `d`: null before WM_INITDIALOG.
+INT_PTR OnMessage(Dialog* d, HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_INITDIALOG:
-      SetWindowLongPtrW(window, DWLP_USER, lparam);
-      OnInit(*reinterpret_cast<Dialog*>(lparam), window);
+      OnInit(*d, window);
       return FALSE;  // the focus is set
     case WM_SIZE:
       if (d != nullptr) Layout(*d);
@@ -246,7 +246,10 @@ INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
 void ShowSearchReportDialog(HWND owner, std::string_view text) {
   Dialog dialog;
   dialog.text = WindowsLineEnds(text);
-  RunDialog(owner, kStyle, kExStyle, &DialogProc, reinterpret_cast<LPARAM>(&dialog));
+  // An exception in a handler closes the dialog and is thrown again here once it has closed.
+  RunDialog(owner, kStyle, kExStyle, &win::GuardedDialogProc<Dialog, &OnMessage, 0>,
+            reinterpret_cast<LPARAM>(&dialog));
+  dialog.escaped.RethrowIfHeld();
 }
 
 FontRequest ReportTextFont(UINT dpi) {

@@ -22,6 +22,7 @@ constexpr int kSearchReportCloseId = IDOK;
 FontRequest ReportTextFont(UINT dpi);
 
 // Shows `text` (UTF-8, lines ending in '\n') modally, owned by `owner`, until the user closes it.
+// An exception in one of its handlers closes it and is thrown again from here.
 void ShowSearchReportDialog(HWND owner, std::string_view text);
 
 }  // namespace quorvil

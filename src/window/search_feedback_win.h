@@ -4,7 +4,6 @@
 // between two trials.
 
 #include <windows.h>
-// The other Windows headers build on the types of windows.h.
 #include <shobjidl.h>
 #include <wrl/client.h>
 

@@ -13,7 +13,6 @@
 //   seconds: <the press>   calls: <invokes of the press>   message: CANNOT MAKE A VALID ADJOIN
 
 #include <windows.h>
-// The other Windows headers build on the types of windows.h.
 #include <objbase.h>
 #include <oleauto.h>
 

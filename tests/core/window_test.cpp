@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <iterator>
 #include <optional>
 #include <set>
@@ -26,10 +27,17 @@ class WindowTest : public CoreTest {
   WindowTest() : CoreTest(FacingPrisms(4)) {}
 };
 
+TEST(ControlTableTest, EachRowIsFoundByItsId) {
+  for (std::size_t i = 0; i < kControls.size(); ++i) {
+    EXPECT_EQ(ControlIndex(kControls[i].id), i) << kControls[i].name;
+    EXPECT_EQ(&ControlSpecOf(kControls[i].id), &kControls[i]) << kControls[i].name;
+  }
+}
+
 TEST_F(WindowTest, EachControlIsItsRowUnderItsNameAndStartsAsDrawn) {
   for (const ControlSpec& spec : kControls) {
     EXPECT_EQ(&form_.control(spec.id).spec(), &spec) << spec.name;
-    EXPECT_EQ(form_.controls()[static_cast<std::size_t>(spec.id - 1)], &form_.control(spec.id)) << spec.name;
+    EXPECT_EQ(form_.controls()[ControlIndex(spec.id)], &form_.control(spec.id)) << spec.name;
   }
 #define QUORVIL_CONTROL(row, ...)                                    \
   EXPECT_EQ(&form_.row, &form_.control(control_id::k##row)) << #row; \
@@ -91,7 +99,7 @@ const DrawnControl kDrawn[] = {
 TEST(ControlTable, IsTheWindowAsDrawn) {
   ASSERT_EQ(kControls.size(), std::size(kDrawn));
   for (const DrawnControl& drawn : kDrawn) {
-    const ControlSpec& spec = kControls[static_cast<std::size_t>(drawn.id - 1)];
+    const ControlSpec& spec = ControlSpecOf(drawn.id);
     SCOPED_TRACE(drawn.name);
     EXPECT_EQ(spec.id, drawn.id);
     EXPECT_EQ(spec.name, drawn.name);
@@ -124,7 +132,7 @@ TEST(ControlTable, TabStopsRunFromAdjoinThroughTheCheckBoxes) {
         << spec.name;
   }
   EXPECT_EQ(orders, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
-  EXPECT_EQ(kControls[control_id::kAdjoinButton - 1].tab_order, 0);
+  EXPECT_EQ(ControlSpecOf(control_id::kAdjoinButton).tab_order, 0);
 }
 
 ::testing::Matcher<const AccessibleName&> Named(int id, std::string_view name) {
@@ -133,7 +141,7 @@ TEST(ControlTable, TabStopsRunFromAdjoinThroughTheCheckBoxes) {
 }
 
 TEST(ControlTable, ScreenReadersHearTheLabelBesideEachBoxAndWhatTheLogoDoes) {
-  auto caption = [](int id) { return kControls[static_cast<std::size_t>(id - 1)].caption; };
+  auto caption = [](int id) { return ControlSpecOf(id).caption; };
   EXPECT_THAT(AccessibleNames(),
               ElementsAre(Named(control_id::kTolvaLinkPic, "Double-click to open the makers' web page"),
                           Named(control_id::kStayBox, caption(control_id::kStayText)),

@@ -100,7 +100,6 @@
 //                                       file name or a window caption
 
 #include <windows.h>
-// The other Windows headers build on the types of windows.h.
 #include <commctrl.h>
 #include <psapi.h>
 #include <tlhelp32.h>

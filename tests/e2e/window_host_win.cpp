@@ -10,7 +10,6 @@
 //   QUORVIL_HOST_FAILING_REPORT=1     the error report shows its box, then throws
 
 #include <windows.h>
-// The other Windows headers build on the types of windows.h.
 #include <oleacc.h>
 
 #include <cstdio>
@@ -65,7 +64,7 @@ std::string Described(HWND window) {
   wchar_t parent_class[64] = {};
   GetClassNameW(GetParent(window), parent_class, 64);
   if (std::wstring(parent_class) == L"QuorvilMainWindow" && id >= 1 && id <= quorvil::kControlCount) {
-    return std::string(quorvil::kControls[static_cast<std::size_t>(id - 1)].name);
+    return std::string(quorvil::ControlSpecOf(id).name);
   }
   wchar_t own_class[64] = {};
   GetClassNameW(window, own_class, 64);

@@ -2,7 +2,6 @@
 // and answers what a test tells it to. Cross-built and run under Wine by tests/e2e/test_dispatch.sh.
 
 #include <windows.h>
-// The other Windows headers build on the types of windows.h.
 #include <oleauto.h>
 #include <wrl/client.h>
 

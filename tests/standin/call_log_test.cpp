@@ -90,5 +90,9 @@ TEST(LogLines, ACreatedApplicationAndAReleasedObjectEachWithTheReferencesLeft) {
   EXPECT_EQ(ReleaseLine("surface[1,4]", 0), "release surface[1,4] refs=0");
 }
 
+TEST(LogLines, AnErrorInTheWindowWithItsText) {
+  EXPECT_EQ(WindowErrorLine("bad_alloc"), "window error: bad_alloc");
+}
+
 }  // namespace
 }  // namespace quorvil::standin

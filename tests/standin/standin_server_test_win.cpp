@@ -4,7 +4,6 @@
 // state file and the registration. Cross-built and run under Wine by tests/e2e/test_standin_server.sh.
 
 #include <windows.h>
-// The other Windows headers build on the types of windows.h.
 #include <oleauto.h>
 #include <wrl/client.h>
 

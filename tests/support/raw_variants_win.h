@@ -4,7 +4,6 @@
 // referenced variable alive for the call.
 
 #include <windows.h>
-// The other Windows headers build on the types of windows.h.
 #include <oleauto.h>
 
 namespace quorvil::testing {

@@ -3,7 +3,6 @@
 // quorvil-dispatch-tests and run under Wine by tests/e2e/test_dispatch.sh.
 
 #include <windows.h>
-// The other Windows headers build on the types of windows.h.
 #include <oleauto.h>
 
 #include <string>
