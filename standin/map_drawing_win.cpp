@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/jed_numbers.h"
+#include "standin/window_layout.h"
 #include "win/unique_handle.h"
 
 namespace quorvil::standin {
@@ -45,7 +46,7 @@ class MapView {
     origin_y_ = area.top + kMargin + (height - span_y * scale_) / 2 + max_y * scale_;
   }
 
-  static constexpr int kLegendHeight = 20;
+  static constexpr int kLegendHeight = kMapLegendHeight;
   bool empty() const { return empty_; }
   POINT At(const Vec3& v) const {
     return POINT{static_cast<LONG>(std::lround(origin_x_ + v.x * scale_)),

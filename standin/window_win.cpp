@@ -5,6 +5,7 @@
 
 #include "host/text_win.h"
 #include "standin/map_drawing_win.h"
+#include "standin/window_layout.h"
 #include "win/unique_handle.h"
 #include "win/window_instance.h"
 
@@ -15,21 +16,17 @@ namespace {
 constexpr wchar_t kMainClass[] = L"JEDStandinWindow";
 constexpr wchar_t kMapClass[] = L"JEDStandinMap";
 
-constexpr int kListId = 102;
-constexpr int kMultiselectId = 103;
-constexpr int kClearId = 104;
-
-// Client-area layout, in pixels; the window sits below Quorvil's (200, 108, 237 x 203).
-constexpr int kLeft = 200;
-constexpr int kTop = 340;
-constexpr int kClientWidth = 700;
-constexpr int kClientHeight = 350;
-constexpr RECT kMapRect{8, 8, 308, 308};
-constexpr RECT kListRect{316, 8, 692, 276};
-constexpr RECT kMultiselectRect{316, 282, 500, 306};
-constexpr RECT kClearRect{508, 282, 692, 306};
-constexpr RECT kHintRect{316, 312, 692, 344};
-constexpr RECT kStatusRect{8, 314, 308, 334};
+// The layout's rows as the system's rectangles, read at compile time.
+constexpr RECT PlaceOf(int id) {
+  const LayoutRect& r = StandinControlOf(id).place;
+  return RECT{r.left, r.top, r.right, r.bottom};
+}
+constexpr RECT kMapRect = PlaceOf(standin_control::kMap);
+constexpr RECT kListRect = PlaceOf(standin_control::kSurfaceList);
+constexpr RECT kMultiselectRect = PlaceOf(standin_control::kMultiselect);
+constexpr RECT kClearRect = PlaceOf(standin_control::kClear);
+constexpr RECT kHintRect = PlaceOf(standin_control::kHint);
+constexpr RECT kStatusRect = PlaceOf(standin_control::kStatus);
 
 HWND Child(HWND parent, const wchar_t* window_class, const wchar_t* text, DWORD style, const RECT& r, int id,
            HFONT font, DWORD ex_style = 0) {
@@ -72,11 +69,12 @@ bool EditorWindow::Create(int show_command) {
   if (RegisterClassExW(&main_class) == 0 || RegisterClassExW(&map_class) == 0) return false;
 
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-  RECT outer{0, 0, kClientWidth, kClientHeight};
+  RECT outer{0, 0, kStandinClientWidth, kStandinClientHeight};
   AdjustWindowRect(&outer, style, FALSE);
   const std::wstring caption = L"JED stand-in \u2014 " + host::ToUtf16(server_.editor().level().name);
-  hwnd_ = CreateWindowExW(0, kMainClass, caption.c_str(), style, kLeft, kTop, outer.right - outer.left,
-                          outer.bottom - outer.top, nullptr, nullptr, instance_, this);
+  hwnd_ =
+      CreateWindowExW(0, kMainClass, caption.c_str(), style, kStandinLeft, kStandinTop,
+                      outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance_, this);
   if (hwnd_ == nullptr) return false;
   CreateChildren();
   server_.set_on_change([this](const std::string& operation) { OnLevelChange(operation); });
@@ -88,19 +86,21 @@ bool EditorWindow::Create(int show_command) {
 
 void EditorWindow::CreateChildren() {
   font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  map_ = CreateWindowExW(WS_EX_CLIENTEDGE, kMapClass, L"", WS_CHILD | WS_VISIBLE, kMapRect.left, kMapRect.top,
-                         kMapRect.right - kMapRect.left, kMapRect.bottom - kMapRect.top, hwnd_, nullptr,
-                         instance_, this);
+  map_ =
+      CreateWindowExW(WS_EX_CLIENTEDGE, kMapClass, L"", WS_CHILD | WS_VISIBLE, kMapRect.left, kMapRect.top,
+                      kMapRect.right - kMapRect.left, kMapRect.bottom - kMapRect.top, hwnd_,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(standin_control::kMap)), instance_, this);
   list_ = Child(hwnd_, L"LISTBOX", L"", WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | LBS_NOTIFY,
-                kListRect, kListId, font_);
+                kListRect, standin_control::kSurfaceList, font_);
   SendMessageW(list_, LB_SETHORIZONTALEXTENT, 420, 0);
   multiselect_ = Child(hwnd_, L"BUTTON", L"Multiselect", WS_TABSTOP | BS_PUSHBUTTON, kMultiselectRect,
-                       kMultiselectId, font_);
-  clear_ = Child(hwnd_, L"BUTTON", L"Clear", WS_TABSTOP | BS_PUSHBUTTON, kClearRect, kClearId, font_);
+                       standin_control::kMultiselect, font_);
+  clear_ = Child(hwnd_, L"BUTTON", L"Clear", WS_TABSTOP | BS_PUSHBUTTON, kClearRect, standin_control::kClear,
+                 font_);
   Child(hwnd_, L"STATIC",
         L"Click a row: current surface. Multiselect (or Ctrl+click): in or out of the multiselection.", 0,
-        kHintRect, 0, font_);
-  status_ = Child(hwnd_, L"STATIC", L"", 0, kStatusRect, 0, font_);
+        kHintRect, standin_control::kHint, font_);
+  status_ = Child(hwnd_, L"STATIC", L"", 0, kStatusRect, standin_control::kStatus, font_);
 }
 
 std::vector<SurfaceId> EditorWindow::Rows() const {
@@ -229,15 +229,15 @@ LRESULT EditorWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_COMMAND: {
       const int id = LOWORD(wparam);
       const int code = HIWORD(wparam);
-      if (id == kListId && code == LBN_SELCHANGE) {
+      if (id == standin_control::kSurfaceList && code == LBN_SELCHANGE) {
         OnListSelection();
         return 0;
       }
-      if (id == kMultiselectId && code == BN_CLICKED) {
+      if (id == standin_control::kMultiselect && code == BN_CLICKED) {
         ToggleMultiselected(server_.editor().level().current);
         return 0;
       }
-      if (id == kClearId && code == BN_CLICKED) {
+      if (id == standin_control::kClear && code == BN_CLICKED) {
         server_.editor().level().multiselection[kSurfaceMultiselection].clear();
         server_.LevelChangedByWindow();
         return 0;

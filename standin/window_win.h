@@ -1,6 +1,7 @@
 #pragma once
-// The stand-in editor's window: the level seen from above (drawn by map_drawing_win.h), and a list of
-// every surface from which the current surface and the surface multiselection are chosen.
+// The stand-in editor's window, laid out by window_layout.h: the level seen from above (drawn by
+// map_drawing_win.h), and a list of every surface from which the current surface and the surface
+// multiselection are chosen.
 
 #include <windows.h>
 

@@ -258,21 +258,18 @@ adjoin() {
 }
 
 # --- picking in the stand-in's window: the current surface $1 $2, the multiselection $3 $4 alone.
-# As a user would with its controls (standin/window_win.cpp): Clear, the move surface's row,
-# Multiselect, the stay surface's row; the driver sends each the notification a click sends.
-LIST_ID=102
-MULTISELECT_ID=103
-CLEAR_ID=104
+# As a user would with its controls (named in standin/window_layout.h): Clear, the move surface's
+# row, Multiselect, the stay surface's row; the driver sends each the notification a click sends.
 row_of() { echo $((FIRST_ROW[$1] + $2)); }
 pick() {
   local want="[[$1,$2],[[$3,$4]]]" ok=1
   if [ "$(standin_state .multiselected)" != "[[$3,$4]]" ]; then
-    drive choose "$STANDIN_CAPTION" "$CLEAR_ID" &&
-      drive choose "$STANDIN_CAPTION" "$LIST_ID" "$(row_of "$3" "$4")" &&
-      drive choose "$STANDIN_CAPTION" "$MULTISELECT_ID" || ok=0
+    drive choose "$STANDIN_CAPTION" Clear &&
+      drive choose "$STANDIN_CAPTION" SurfaceList "$(row_of "$3" "$4")" &&
+      drive choose "$STANDIN_CAPTION" Multiselect || ok=0
   fi
   if [ "$(standin_state .current)" != "[$1,$2]" ]; then
-    drive choose "$STANDIN_CAPTION" "$LIST_ID" "$(row_of "$1" "$2")" || ok=0
+    drive choose "$STANDIN_CAPTION" SurfaceList "$(row_of "$1" "$2")" || ok=0
   fi
   [ "$ok" -eq 1 ] || soak_fault "the stand-in's window refused the pick $want: $OUT"
   local got

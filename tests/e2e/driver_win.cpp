@@ -55,9 +55,13 @@
 //   maximize                            maximises the main window
 //   tab-walk                            presses Tab from the focused control round all tab stops
 //   check-hints                         hovers over every control and reads the hint that shows
-//   choose <caption> <id> [row]         in another program's window (by its control ID, not
-//                                       Quorvil's table): a click of button <id>, or the choice of
-//                                       that row of list box <id> (sent notifications)
+//   choose <caption> <control> [row]    in the stand-in's window (its control by its name in
+//                                       standin/window_layout.h): a click of that button, or the
+//                                       choice of that row of that list box (sent notifications)
+//   place <caption> <control> [row]     where that control of the stand-in's window draws, in the
+//                                       window's client coordinates: "place: X Y W H" (with a row,
+//                                       that row of the list); the map also "drawing: X Y W H", its
+//                                       drawing above the legend
 //   serve                               runs the commands it reads, one a line, words separated by
 //                                       tabs, each followed by "end: <status>"
 //   get-fast-search                     the main window's system-menu item "Fast search", read inside the
@@ -117,6 +121,7 @@
 #include "menu_hook_win.h"
 #include "quorvil_version.h"
 #include "resource_ids.h"
+#include "standin/window_layout.h"
 #include "win/unique_handle.h"
 #include "window/adjoin_key.h"
 #include "window/adjoin_key_dialog_win.h"
@@ -228,6 +233,18 @@ auto WaitFor(DWORD timeout_ms, Probe probe, DWORD poll_ms = kPollMs) -> decltype
     if (GetTickCount64() >= end) return probe();
     Sleep(poll_ms);
   }
+}
+
+// Returns once the thread of `window` has taken the input queued for it before the call: a message
+// sent to it is handled when its loop next asks for a message, which then takes the queued input and
+// dispatches it; the answer to a second send comes only when the loop asks again after that. False
+// when the thread did not answer within kSendTimeoutMs.
+bool TakeQueuedInput(HWND window) {
+  DWORD_PTR ignored = 0;
+  for (int round = 0; round < 2; ++round) {
+    if (SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kSendTimeoutMs, &ignored) == 0) return false;
+  }
+  return true;
 }
 
 HWND MainWindow() { return FindWindowW(nullptr, Wide(kWindow.caption).c_str()); }
@@ -1059,7 +1076,11 @@ int CheckHints() {
     RECT r{};
     GetWindowRect(GetDlgItem(main, spec.id), &r);
     SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    Sleep(50);
+    // The system merges moves still queued: the first must be taken before the second comes.
+    if (!TakeQueuedInput(main)) {
+      return Fail(kProgramFault, "the main window did not answer within " + std::to_string(kSendTimeoutMs) +
+                                     " ms while the mouse was over " + std::string(spec.name));
+    }
     SetCursorPos((r.left + r.right) / 2 + 1, (r.top + r.bottom) / 2);
     // The hint's delay is half a second; twice that without one means there is none.
     const HWND tip = WaitFor(should_hint ? 4000 : 1000, [&] { return VisibleTooltipOf(pid); });
@@ -1172,37 +1193,99 @@ int ProcStats(const std::wstring& name) {
 }
 
 // ----------------------------------------------------------------------------------------------
-// choose: another window's controls (the stand-in editor's list and buttons)
+// choose, place: the stand-in editor's window, its controls by their names in its layout
+// (standin/window_layout.h)
 
-// Tells the owner of control `id` of the top-level window captioned `caption` what a click tells it:
-// BN_CLICKED for a button, or, with `row`, LBN_SELCHANGE after that row of a list box is selected.
-// Sent, so the window has handled it when this answers.
-int Choose(const std::wstring& caption, int id, const std::wstring& row) {
-  const HWND window = FindVisible(nullptr, caption);
-  const HWND control = window != nullptr ? GetDlgItem(window, id) : nullptr;
-  if (control == nullptr) {
-    return Fail(kProgramFault, "looked for control " + std::to_string(id) + " of a window captioned " +
-                                   Quoted(Utf8(caption)) + ", found " +
-                                   (window == nullptr ? "no such window (" + VisibleWindows() + ")"
-                                                      : "the window without it"));
+// The control named `name` of the visible top-level window captioned `caption`, or the failure.
+struct StandinTarget {
+  HWND window = nullptr;
+  HWND control = nullptr;
+  int id = 0;
+  int failed = 0;  // the status to end with when the control was not found
+};
+
+StandinTarget FindStandinControl(const std::wstring& caption, const std::wstring& name) {
+  StandinTarget target;
+  const quorvil::standin::StandinControl* row = quorvil::standin::StandinControlNamed(Utf8(name));
+  if (row == nullptr) {
+    std::string names;
+    for (const auto& control : quorvil::standin::kStandinControls) {
+      names += (names.empty() ? "" : ", ") + std::string(control.name);
+    }
+    target.failed = Fail(
+        kWrongUse, "the stand-in's window has no control " + Quoted(Utf8(name)) + " (it has " + names + ")");
+    return target;
   }
+  target.id = row->id;
+  target.window = FindVisible(nullptr, caption);
+  target.control = target.window != nullptr ? GetDlgItem(target.window, row->id) : nullptr;
+  if (target.control == nullptr) {
+    target.failed =
+        Fail(kProgramFault, "looked for " + Utf8(name) + " (control " + std::to_string(row->id) +
+                                ") of a window captioned " + Quoted(Utf8(caption)) + ", found " +
+                                (target.window == nullptr ? "no such window (" + VisibleWindows() + ")"
+                                                          : "the window without it"));
+  }
+  return target;
+}
+
+// Tells the stand-in's window what a click on its control `name` tells it: BN_CLICKED for a button,
+// or, with `row`, LBN_SELCHANGE after that row of a list box is selected. Sent, so the window has
+// handled it when this answers.
+int Choose(const std::wstring& caption, const std::wstring& name, const std::wstring& row) {
+  const StandinTarget target = FindStandinControl(caption, name);
+  if (target.control == nullptr) return target.failed;
   DWORD_PTR ignored = 0;
   WORD code = BN_CLICKED;
   if (!row.empty()) {
     code = LBN_SELCHANGE;
-    const LRESULT at = SendMessageTimeoutW(control, LB_SETCURSEL, static_cast<WPARAM>(ParseInt(row.c_str())),
-                                           0, SMTO_NORMAL, kSendTimeoutMs, &ignored);
+    const LRESULT at =
+        SendMessageTimeoutW(target.control, LB_SETCURSEL, static_cast<WPARAM>(ParseInt(row.c_str())), 0,
+                            SMTO_NORMAL, kSendTimeoutMs, &ignored);
     if (at == 0 || static_cast<LRESULT>(ignored) == LB_ERR) {
       return Fail(kProgramFault,
-                  "looked for row " + Utf8(row) + " of list box " + std::to_string(id) + ", found none");
+                  "looked for row " + Utf8(row) + " of list box " + Utf8(name) + ", found none");
     }
   }
-  if (SendMessageTimeoutW(window, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control),
-                          SMTO_NORMAL, kSendTimeoutMs, &ignored) == 0) {
+  if (SendMessageTimeoutW(target.window, WM_COMMAND, MAKEWPARAM(target.id, code),
+                          reinterpret_cast<LPARAM>(target.control), SMTO_NORMAL, kSendTimeoutMs,
+                          &ignored) == 0) {
     return Fail(kProgramFault, "the window captioned " + Quoted(Utf8(caption)) + " did not answer within " +
                                    std::to_string(kSendTimeoutMs) + " ms");
   }
-  Print("chosen: " + std::to_string(id) + (row.empty() ? "" : " row " + Utf8(row)));
+  Print("chosen: " + Utf8(name) + (row.empty() ? "" : " row " + Utf8(row)));
+  return 0;
+}
+
+std::string PlaceText(const RECT& r) {
+  return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + " " +
+         std::to_string(r.bottom - r.top);
+}
+
+// Where the stand-in's control `name` draws, read from the live window, in the window's client
+// coordinates ("place: X Y W H"): the control's client area, or with `row` that row of a list box.
+// For the map, also "drawing: X Y W H", its drawing above the legend.
+int Place(const std::wstring& caption, const std::wstring& name, const std::wstring& row) {
+  const StandinTarget target = FindStandinControl(caption, name);
+  if (target.control == nullptr) return target.failed;
+  RECT r{};
+  if (row.empty()) {
+    GetClientRect(target.control, &r);
+  } else {
+    DWORD_PTR answer = 0;
+    if (SendMessageTimeoutW(target.control, LB_GETITEMRECT, static_cast<WPARAM>(ParseInt(row.c_str())),
+                            reinterpret_cast<LPARAM>(&r), SMTO_NORMAL, kSendTimeoutMs, &answer) == 0 ||
+        static_cast<LRESULT>(answer) == LB_ERR) {
+      return Fail(kProgramFault,
+                  "looked for row " + Utf8(row) + " of list box " + Utf8(name) + ", found none");
+    }
+  }
+  MapWindowPoints(target.control, target.window, reinterpret_cast<POINT*>(&r), 2);
+  Print("place: " + PlaceText(r));
+  if (target.id == quorvil::standin::standin_control::kMap) {
+    r.bottom -= quorvil::standin::kMapLegendHeight;
+    Print("drawing: " + PlaceText(r));
+  }
   return 0;
 }
 
@@ -1770,7 +1853,8 @@ int RunCommand(int argc, wchar_t** argv) {
   if (command == L"report-clipboard" && need(1)) {
     return ReportClipboard(static_cast<DWORD>(ParseInt(argv[2])), nullptr);
   }
-  if (command == L"choose" && need(2)) return Choose(arg(2), ParseInt(argv[3]), arg(4));
+  if (command == L"choose" && need(2)) return Choose(arg(2), arg(3), arg(4));
+  if (command == L"place" && need(2)) return Place(arg(2), arg(3), arg(4));
   return Usage();
 }
 

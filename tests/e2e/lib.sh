@@ -138,15 +138,24 @@ e2e_file_still() {
 # fails, that part is also kept in build/e2e-artifacts/<test>.wine-stderr.log, after a line with the
 # time, the status and the command.
 e2e_wine() {
-  local out err
+  local out err status=0
   out="$(mktemp "$E2E_TMP/out.XXXXXX")"
   err="$(mktemp "$E2E_TMP/err.XXXXXX")"
-  local status=0
-  "$E2E_WINE" "$@" >"$out" 2>"$err" </dev/null || status=$?
+  e2e_wine_into "$out" "$err" "$@" || status=$?
   tr -d '\r' <"$out"
+  rm -f "$out" "$err"
+  return "$status"
+}
+
+# e2e_wine_into <out> <err> <command...>: runs the Windows program with its output in file <out> and
+# its standard error in file <err>, which also goes to the test's log of it and, when the program
+# fails, to the kept one; its status is the program's.
+e2e_wine_into() {
+  local out="$1" err="$2" status=0
+  shift 2
+  "$E2E_WINE" "$@" >"$out" 2>"$err" </dev/null || status=$?
   cat "$err" >>"$E2E_TMP/wine-stderr.log"
   [ "$status" -eq 0 ] || e2e_keep_stderr "$status" "$err" "$@"
-  rm -f "$out" "$err"
   return "$status"
 }
 
@@ -175,9 +184,7 @@ e2e_driver_run() {
   err="$(mktemp "$E2E_TMP/err.XXXXXX")"
   while :; do
     status=0
-    "$E2E_WINE" "$E2E_BUILD/quorvil-driver.exe" "$@" >"$out" 2>"$err" </dev/null || status=$?
-    cat "$err" >>"$E2E_TMP/wine-stderr.log"
-    [ "$status" -eq 0 ] || e2e_keep_stderr "$status" "$err" quorvil-driver.exe "$@"
+    e2e_wine_into "$out" "$err" "$E2E_BUILD/quorvil-driver.exe" "$@" || status=$?
     if [ "$status" -eq 0 ] || grep -q '^quorvil-driver: started' "$err"; then break; fi
     local said
     said="$(e2e_first_line "$err")"

@@ -9,19 +9,45 @@ source "$(dirname "${BASH_SOURCE[0]}")/standin_lib.sh"
 e2e_boot
 
 standin_start "$E2E_LEVELS/demo.json" "$E2E_TMP/calls.log"
-# Wine gives the window's client area an X window of its own position and size: coordinates below
-# are client coordinates of the layout in standin/window_win.cpp (list at 316,8; buttons at y 282-306).
+# Wine gives the window's client area an X window of its own position and size: the places below are
+# client coordinates, read from the window by the driver (place).
 wid="$(xdotool search --name '^JED stand-in' | head -n 1)"
 [ -n "$wid" ] || { e2e_fail "no X window for the stand-in"; e2e_finish; }
+# place_of <field> <control> [row]: PLACE becomes the driver's <field> ("X Y W H") of the control, or
+# of that row of the list.
+place_of() {
+  e2e_step place "$STANDIN_CAPTION" "${@:2}"
+  PLACE="$(e2e_field "$E2E_OUT" "$1")"
+  [[ "$PLACE" =~ ^-?[0-9]+\ -?[0-9]+\ [0-9]+\ [0-9]+$ ]] || { e2e_fail "no $1 of $2: '$PLACE'"; e2e_finish; }
+}
+# centre_of <control> [row]: CENTRE becomes the middle of its place, as two words X Y.
+centre_of() {
+  place_of place "$@"
+  local x y w h
+  read -r x y w h <<<"$PLACE"
+  CENTRE=("$((x + w / 2))" "$((y + h / 2))")
+}
+centre_of SurfaceList 0  # the list's first row: sector 0 surface 0
+first_row_at=("${CENTRE[@]}")
+centre_of Multiselect
+multiselect_at=("${CENTRE[@]}")
+centre_of Clear
+clear_at=("${CENTRE[@]}")
+# The map's drawing above its legend, as ImageMagick's geometry WxH+X+Y.
+place_of drawing Map
+read -r map_x map_y map_w map_h <<<"$PLACE"
+map_crop="${map_w}x${map_h}+${map_x}+${map_y}"
+e2e_log "first row at ${first_row_at[*]}, Multiselect at ${multiselect_at[*]}, Clear at ${clear_at[*]}, map drawing $map_crop"
+
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
-first_row() { click 400 13; }        # the list's first row: sector 0 surface 0
-multiselect_button() { click 408 294; }
-clear_button() { click 600 294; }
+first_row() { click "${first_row_at[@]}"; }
+multiselect_button() { click "${multiselect_at[@]}"; }
+clear_button() { click "${clear_at[@]}"; }
 down() { xdotool key --delay 80 $(printf 'Down %.0s' $(seq "$1")); }
 
-# Pixels of one colour in the map's drawing, above its legend (the map is the client area's left part).
+# Pixels of one colour in the map's drawing, above its legend.
 map_pixels() {
-  import -window "$wid" -crop 296x270+10+10 +repage "$E2E_TMP/map.png"
+  import -window "$wid" -crop "$map_crop" +repage "$E2E_TMP/map.png"
   convert "$E2E_TMP/map.png" -fill black +opaque "$1" -fill white -opaque "$1" -format '%[fx:round(mean*w*h)]' info:
 }
 red="rgb(220,0,0)"
