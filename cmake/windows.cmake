@@ -8,12 +8,18 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   target_compile_options(quorvil_warnings INTERFACE -Wno-restrict)
 endif()
 
-# src/host's Windows part: COM behind host::Dispatch, and the VARIANT conversions a COM server of ours
-# can share.
-add_library(quorvil_host_win STATIC src/host/text_win.cpp src/host/dispatch_win.cpp)
-target_link_libraries(quorvil_host_win PUBLIC quorvil_host ole32 oleaut32 uuid PRIVATE quorvil_warnings)
+# src/win: the Windows owners and helpers (headers) and the text between the program and Windows,
+# shared by the program, the stand-in and the test driver.
+add_library(quorvil_win STATIC src/win/text_win.cpp)
+target_include_directories(quorvil_win PUBLIC src)
+target_link_libraries(quorvil_win PRIVATE quorvil_warnings)
 # The W functions and W resource names throughout.
-target_compile_definitions(quorvil_host_win PUBLIC UNICODE _UNICODE)
+target_compile_definitions(quorvil_win PUBLIC UNICODE _UNICODE)
+
+# src/host's Windows part: COM behind host::Dispatch, and the VARIANT conversions a COM server of ours
+# shares.
+add_library(quorvil_host_win STATIC src/host/dispatch_win.cpp src/host/variant_win.cpp)
+target_link_libraries(quorvil_host_win PUBLIC quorvil_host quorvil_win ole32 oleaut32 uuid PRIVATE quorvil_warnings)
 
 # Version and manifest come from the project's version.
 set(QUORVIL_RES_OUT ${CMAKE_CURRENT_BINARY_DIR}/res)

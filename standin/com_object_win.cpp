@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "host/arg.h"
-#include "host/dispatch_win.h"
-#include "host/text_win.h"
+#include "host/variant_win.h"
 #include "standin/registration.h"
 #include "standin/server_win.h"
 #include "standin/variant_arg_win.h"
 #include "win/com_owners.h"
+#include "win/text_win.h"
 
 namespace quorvil::standin {
 
@@ -29,7 +29,7 @@ using host::Fault;
 
 // A BSTR of UTF-8 text; the caller owns it.
 BSTR NewBstr(std::string_view text) {
-  const std::wstring wide = host::ToUtf16(text);
+  const std::wstring wide = win::ToUtf16(text);
   return SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
 }
 
@@ -74,7 +74,7 @@ HRESULT STDMETHODCALLTYPE ComObject::GetIDsOfNames(REFIID riid, LPOLESTR* names,
   try {
     HRESULT hr = count > 1 ? DISP_E_UNKNOWNNAME : S_OK;
     try {
-      ids[0] = static_cast<DISPID>(object_->GetIDsOfNames(host::ToUtf8(names[0])));
+      ids[0] = static_cast<DISPID>(object_->GetIDsOfNames(win::ToUtf8(names[0])));
     } catch (const EditorError& error) {
       hr = RefusalCode(error);  // DISP_E_UNKNOWNNAME for a name the object lacks
     }

@@ -29,13 +29,13 @@
 #include <string>
 #include <vector>
 
-#include "host/text_win.h"
 #include "standin/level.h"
 #include "standin/registration_win.h"
 #include "standin/server_win.h"
 #include "standin/window_win.h"
 #include "win/message_loop.h"
 #include "win/system_dll.h"
+#include "win/text_win.h"
 #include "win/unique_handle.h"
 
 namespace {
@@ -162,7 +162,7 @@ void Report(const std::wstring& text) {
     ShowError(text);
     return;
   }
-  std::fputs(quorvil::host::ToUtf8(text + L"\n").c_str(), stderr);
+  std::fputs(quorvil::win::ToUtf8(text + L"\n").c_str(), stderr);
   std::fflush(stderr);
 }
 
@@ -202,7 +202,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_
   try {
     level = quorvil::standin::LoadLevelFile(AnsiPath(level_path));
   } catch (const quorvil::standin::LevelFileError& e) {
-    ShowError(quorvil::host::ToUtf16(e.what()));
+    ShowError(quorvil::win::ToUtf16(e.what()));
     return 2;
   }
 
@@ -218,7 +218,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_
   server.editor().FailEveryInvoke(options->fail_every);
   const HRESULT com = CoInitialize(nullptr);
   if (FAILED(com)) {
-    ShowError(L"COM cannot start: " + quorvil::host::ToUtf16(quorvil::host::SystemText(com)));
+    ShowError(L"COM cannot start: " + quorvil::win::ToUtf16(quorvil::win::SystemText(com)));
     return 1;
   }
   int exit_code = 1;
@@ -227,7 +227,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_
     const HRESULT registered = server.Start();
     if (FAILED(registered)) {
       ShowError(L"the editor's class cannot be registered with COM: " +
-                quorvil::host::ToUtf16(quorvil::host::SystemText(registered)));
+                quorvil::win::ToUtf16(quorvil::win::SystemText(registered)));
     } else if (window.Create(SW_SHOWNORMAL)) {
       exit_code = quorvil::win::RunMessageLoop();
     }

@@ -1,11 +1,11 @@
 #include "standin/registry_transaction_win.h"
 
-#include "host/text_win.h"
+#include "win/text_win.h"
 
 namespace quorvil::standin {
 
 std::wstring StatusText(LSTATUS status) {
-  return host::ToUtf16(host::SystemText(HRESULT_FROM_WIN32(static_cast<DWORD>(status))));
+  return win::ToUtf16(win::SystemText(HRESULT_FROM_WIN32(static_cast<DWORD>(status))));
 }
 
 bool ReadValue(HKEY root, const std::wstring& subkey, const wchar_t* name, FoundValue& found,

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "host/dispatch_win.h"
 #include "host/editor_error.h"
+#include "host/variant_win.h"
 
 namespace quorvil::standin {
 

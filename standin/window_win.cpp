@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <exception>
 
-#include "host/text_win.h"
 #include "standin/map_drawing_win.h"
 #include "standin/window_layout.h"
+#include "win/text_win.h"
 #include "win/unique_handle.h"
 #include "win/window_instance.h"
 
@@ -71,7 +71,7 @@ bool EditorWindow::Create(int show_command) {
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
   RECT outer{0, 0, kStandinClientWidth, kStandinClientHeight};
   AdjustWindowRect(&outer, style, FALSE);
-  const std::wstring caption = L"JED stand-in \u2014 " + host::ToUtf16(server_.editor().level().name);
+  const std::wstring caption = L"JED stand-in \u2014 " + win::ToUtf16(server_.editor().level().name);
   hwnd_ =
       CreateWindowExW(0, kMainClass, caption.c_str(), style, kStandinLeft, kStandinTop,
                       outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance_, this);

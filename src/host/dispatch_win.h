@@ -1,7 +1,6 @@
 #pragma once
 // The editor's objects over COM: host::Dispatch on a real IDispatch, the error a failing call raises,
-// and the conversions between VARIANT and host::Variant that a COM server of ours can reuse. Text to
-// and from UTF-16 is text_win.h's.
+// and the connection by ProgID. The values it passes are converted by variant_win.h.
 
 #include <windows.h>
 #include <oaidl.h>
@@ -42,18 +41,6 @@ class ComDispatch final : public Dispatch {
   Microsoft::WRL::ComPtr<IDispatch> object_;
   ULONG count_ = 1;
 };
-
-// Reads a VARIANT as one of our values. Objects gain a reference of their own (the VARIANT keeps
-// its one); types we do not have are changed to the nearest of ours, or refused with kBadAnswer.
-Variant FromVariant(const VARIANT& value);
-
-// Moves a VARIANT into one of our values: an object's reference passes to the result, and the rest
-// is cleared in every case, also when the conversion is refused.
-Variant TakeVariant(win::ScopedVariant value);
-
-// Writes one of our values into `out`, which must hold nothing (VariantInit). Objects must be
-// ComDispatch objects; their IDispatch gains a reference that `out` then owns.
-void ToVariant(const Variant& value, VARIANT& out);
 
 // Connects to an automation server by its ProgID, in process or as a local server. Empty when the
 // ProgID is not registered or the object cannot be created.

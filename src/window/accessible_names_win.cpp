@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "host/text_win.h"
+#include "win/text_win.h"
 #include "window/controls.h"
 
 namespace quorvil {
@@ -18,7 +18,7 @@ void ScreenReaderNames::Apply(const std::array<HWND, kControlCount>& children) {
   for (const AccessibleName& name : AccessibleNames()) {
     const HWND child = children.at(ControlIndex(name.control_id));
     if (child == nullptr) continue;
-    const std::wstring text = host::ToUtf16(name.name);
+    const std::wstring text = win::ToUtf16(name.name);
     if (SUCCEEDED(services_->SetHwndPropStr(child, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
                                             PROPID_ACC_NAME, text.c_str()))) {
       named_.push_back(child);

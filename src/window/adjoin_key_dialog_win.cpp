@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "host/text_win.h"
+#include "win/text_win.h"
 #include "win/unique_handle.h"
 #include "win/window_instance.h"
 #include "window/controls.h"
@@ -101,7 +101,7 @@ void OnOk(const Dialog& d) {
     EndDialog(d.window, static_cast<INT_PTR>(KeyChoice::kChosen));
     return;
   }
-  MessageBoxW(d.window, host::ToUtf16(*refusal).c_str(), host::ToUtf16(kWindow.title).c_str(),
+  MessageBoxW(d.window, win::ToUtf16(*refusal).c_str(), win::ToUtf16(kWindow.title).c_str(),
               MB_OK | MB_ICONWARNING);
   SetFocus(d.key);
 }

@@ -3,7 +3,7 @@
 #include <cwchar>
 #include <string>
 
-#include "host/text_win.h"
+#include "win/text_win.h"
 #include "window/font_face.h"
 
 namespace quorvil {
@@ -18,7 +18,7 @@ int CALLBACK FoundOne(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) 
 }  // namespace
 
 bool FaceInstalled(std::string_view face) {
-  const std::wstring name = host::ToUtf16(face);
+  const std::wstring name = win::ToUtf16(face);
   if (name.empty() || name.size() >= LF_FACESIZE) return false;
   LOGFONTW wanted{};
   wanted.lfCharSet = DEFAULT_CHARSET;
@@ -30,7 +30,7 @@ bool FaceInstalled(std::string_view face) {
 }
 
 win::UniqueFont MakeFont(const FontRequest& request) {
-  const std::wstring face = host::ToUtf16(ChooseFace(request.face, request.look_alikes, &FaceInstalled));
+  const std::wstring face = win::ToUtf16(ChooseFace(request.face, request.look_alikes, &FaceInstalled));
   return win::UniqueFont(CreateFontW(-request.height, 0, 0, 0, request.bold ? FW_BOLD : FW_NORMAL, FALSE,
                                      FALSE, FALSE, request.charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                      DEFAULT_QUALITY, request.pitch_and_family, face.c_str()));

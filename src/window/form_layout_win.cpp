@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "host/text_win.h"
+#include "win/text_win.h"
 #include "win/unique_handle.h"
 #include "window/dpi_win.h"
 #include "window/font_face.h"
@@ -59,7 +59,7 @@ void FormWindow::Layout() {
 void FormWindow::FitLabel(const ControlSpec& spec) {
   const HWND label = Child(spec.id);
   const int text_width = TextWidth(label, spec.ansi_charset ? font_ansi_.get() : font_.get(),
-                                   host::ToUtf16(form_.control(spec.id).caption()));
+                                   win::ToUtf16(form_.control(spec.id).caption()));
   const int width = std::max(Scale(spec.width), text_width);
   RECT now{};
   GetWindowRect(label, &now);

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "host/text_win.h"
+#include "win/text_win.h"
 #include "window/form_win.h"
 
 namespace quorvil {
@@ -17,7 +17,7 @@ void FormWindow::CreateTooltips() {
     // Hints belong to the logo and the four buttons only.
     const bool may_hint = spec.kind == ControlKind::kImage || spec.kind == ControlKind::kPushButton;
     if (!may_hint || spec.hint.empty()) continue;
-    std::wstring text = host::ToUtf16(spec.hint);
+    std::wstring text = win::ToUtf16(spec.hint);
     TTTOOLINFOW tool{};
     tool.cbSize = TTTOOLINFOW_V2_SIZE;  // understood by every version of the common controls
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;

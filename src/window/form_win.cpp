@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/text_win.h"
 #include "resource_ids.h"
+#include "win/text_win.h"
 #include "win/window_instance.h"
 #include "window/child_window_win.h"
 #include "window/dpi_win.h"
@@ -31,7 +31,7 @@ SIZE OuterSize(UINT dpi) {
 
 static_assert(kWindow.layout_dpi == static_cast<int>(dpi::kLayout));
 
-std::wstring Wide(std::string_view text) { return host::ToUtf16(text); }
+std::wstring Wide(std::string_view text) { return win::ToUtf16(text); }
 
 }  // namespace
 

@@ -3,15 +3,15 @@
 #include <shellapi.h>
 
 #include "host/dispatch_win.h"
-#include "host/text_win.h"
 #include "ui/error_text.h"
+#include "win/text_win.h"
 #include "window/controls.h"
 
 namespace quorvil {
 
 void Win32Platform::Box(const std::string& text, UINT icon) {
   const HWND owner = box_owner_ != nullptr && IsWindow(box_owner_) ? box_owner_ : nullptr;
-  MessageBoxW(owner, host::ToUtf16(text).c_str(), host::ToUtf16(kWindow.title).c_str(), MB_OK | icon);
+  MessageBoxW(owner, win::ToUtf16(text).c_str(), win::ToUtf16(kWindow.title).c_str(), MB_OK | icon);
 }
 
 void Win32Platform::ShowMessage(const std::string& text) { Box(text, 0); }
@@ -28,7 +28,7 @@ void Win32Platform::OpenDocument(const std::string& document) {
 }
 
 host::DispatchPtr Win32Platform::CreateObject(const std::string& prog_id) {
-  return host::CreateDispatchFromProgId(host::ToUtf16(prog_id));
+  return host::CreateDispatchFromProgId(win::ToUtf16(prog_id));
 }
 
 void ReportEscaped(Platform& report) noexcept {

@@ -6,7 +6,7 @@
 #include <cwchar>
 #include <string>
 
-#include "host/text_win.h"
+#include "win/text_win.h"
 #include "win/unique_handle.h"
 #include "win/window_instance.h"
 #include "window/dialog_win.h"
@@ -44,7 +44,7 @@ struct Dialog {
 };
 
 std::wstring WindowsLineEnds(std::string_view text) {
-  const std::wstring wide = host::ToUtf16(text);
+  const std::wstring wide = win::ToUtf16(text);
   std::wstring out;
   out.reserve(wide.size() + static_cast<std::size_t>(std::count(wide.begin(), wide.end(), L'\n')));
   for (const wchar_t c : wide) {

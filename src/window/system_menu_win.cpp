@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "host/text_win.h"
 #include "report/search_report_text.h"
+#include "win/text_win.h"
 #include "window/adjoin_key_dialog_win.h"
 #include "window/report_dialog_win.h"
 #include "window/settings_win.h"
@@ -19,7 +19,7 @@ std::string SystemKeyName(unsigned key_code, bool extended) {
   const UINT scan = MapVirtualKeyW(key_code, MAPVK_VK_TO_VSC);
   const LONG where = static_cast<LONG>(scan << 16 | (extended ? 1u << 24 : 0u));
   wchar_t name[64] = {};
-  if (scan != 0 && GetKeyNameTextW(where, name, 64) > 0) return host::ToUtf8(name);
+  if (scan != 0 && GetKeyNameTextW(where, name, 64) > 0) return win::ToUtf8(name);
   const bool letter_or_digit = (key_code >= '0' && key_code <= '9') || (key_code >= 'A' && key_code <= 'Z');
   return letter_or_digit ? std::string(1, static_cast<char>(key_code)) : "key " + std::to_string(key_code);
 }
@@ -164,10 +164,10 @@ bool SystemMenu::Register(const AdjoinKey& key, int id) const {
 }
 
 std::wstring SystemMenu::AdjoinKeyItem() const {
-  if (!key_) return host::ToUtf16(AdjoinKeyMenuText(AdjoinKeyState::kNone, ""));
+  if (!key_) return win::ToUtf16(AdjoinKeyMenuText(AdjoinKeyState::kNone, ""));
   // Before the window is shown the key is not asked for yet: it reads as in force.
   const bool in_use = !key_registered_ && shown_;
-  return host::ToUtf16(
+  return win::ToUtf16(
       AdjoinKeyMenuText(in_use ? AdjoinKeyState::kInUse : AdjoinKeyState::kInForce, NameOf(*key_)));
 }
 

@@ -117,11 +117,11 @@
 #include <string_view>
 #include <vector>
 
-#include "host/text_win.h"
 #include "menu_hook_win.h"
 #include "quorvil_version.h"
 #include "resource_ids.h"
 #include "standin/window_layout.h"
+#include "win/text_win.h"
 #include "win/unique_handle.h"
 #include "window/adjoin_key.h"
 #include "window/adjoin_key_dialog_win.h"
@@ -150,9 +150,9 @@ enum Status : int { kDone = 0, kProgramFault = 1, kWrongUse = 2, kEnvironment = 
 // The command being run, for the reason lines.
 std::string g_command;
 
-std::string Utf8(std::wstring_view text) { return quorvil::host::ToUtf8(text); }
+std::string Utf8(std::wstring_view text) { return quorvil::win::ToUtf8(text); }
 
-std::wstring Wide(std::string_view text) { return quorvil::host::ToUtf16(text); }
+std::wstring Wide(std::string_view text) { return quorvil::win::ToUtf16(text); }
 
 void Print(const std::string& line) {
   std::fwrite(line.data(), 1, line.size(), stdout);

@@ -22,11 +22,11 @@
 
 #include "gtest/gtest.h"
 #include "host/dispatch_win.h"
-#include "host/text_win.h"
 #include "standin/registration_win.h"
 #include "standin/server_win.h"
 #include "support/raw_variants_win.h"
 #include "win/com_owners.h"
+#include "win/text_win.h"
 
 namespace quorvil::standin {
 namespace {
@@ -61,10 +61,10 @@ struct Outcome {
   win::ScopedExcepInfo info;
   UINT bad_argument = 12345;
   std::string description() const {
-    return info.get().bstrDescription != nullptr ? host::ToUtf8(info.get().bstrDescription) : "";
+    return info.get().bstrDescription != nullptr ? win::ToUtf8(info.get().bstrDescription) : "";
   }
   std::string source() const {
-    return info.get().bstrSource != nullptr ? host::ToUtf8(info.get().bstrSource) : "";
+    return info.get().bstrSource != nullptr ? win::ToUtf8(info.get().bstrSource) : "";
   }
 };
 
@@ -72,7 +72,7 @@ DISPID IdOf(IDispatch* object, const wchar_t* name) {
   std::wstring text = name;
   LPOLESTR names[] = {text.data()};
   DISPID id = DISPID_UNKNOWN;
-  EXPECT_EQ(S_OK, object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id)) << host::ToUtf8(name);
+  EXPECT_EQ(S_OK, object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id)) << win::ToUtf8(name);
   return id;
 }
 
@@ -161,7 +161,7 @@ std::wstring TempFile(const wchar_t* name) {
 }
 
 std::string ReadFile(const std::wstring& path) {
-  std::ifstream in(host::ToUtf8(path), std::ios::binary);
+  std::ifstream in(win::ToUtf8(path), std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
@@ -517,12 +517,12 @@ TEST_P(RegistrationTest, RegistersAndRemovesTheProgIdAndTheClass) {
   std::wstring error;
   ASSERT_EQ(RegistrationResult::kDone,
             RegisterServer(machine, false, L"C:\\some folder\\standin-editor.exe", error))
-      << host::ToUtf8(error);
+      << win::ToUtf8(error);
   EXPECT_EQ(kStandinClsidText, ValueOf(root, L"Software\\Classes\\JED.App\\CLSID"));
   EXPECT_EQ(L"JED.App", ValueOf(root, clsid_key + L"\\ProgID"));
   EXPECT_EQ(L"\"C:\\some folder\\standin-editor.exe\"", ValueOf(root, clsid_key + L"\\LocalServer32"));
 
-  ASSERT_TRUE(UnregisterServer(machine, error)) << host::ToUtf8(error);
+  ASSERT_TRUE(UnregisterServer(machine, error)) << win::ToUtf8(error);
   EXPECT_EQ(L"(none)", ValueOf(root, L"Software\\Classes\\JED.App\\CLSID"));
   EXPECT_EQ(L"(none)", ValueOf(root, clsid_key + L"\\LocalServer32"));
 
@@ -531,7 +531,7 @@ TEST_P(RegistrationTest, RegistersAndRemovesTheProgIdAndTheClass) {
   ASSERT_EQ(ERROR_SUCCESS,
             RegSetKeyValueW(root, L"Software\\Classes\\JED.App\\CLSID", nullptr, REG_SZ, other.c_str(),
                             static_cast<DWORD>((other.size() + 1) * sizeof(wchar_t))));
-  ASSERT_TRUE(UnregisterServer(machine, error)) << host::ToUtf8(error);
+  ASSERT_TRUE(UnregisterServer(machine, error)) << win::ToUtf8(error);
   EXPECT_EQ(other, ValueOf(root, L"Software\\Classes\\JED.App\\CLSID"));
   RegDeleteTreeW(root, L"Software\\Classes\\JED.App");
 }
@@ -596,13 +596,13 @@ TEST_F(RegistryStateTest, ForcedThenUnregisteredPutsBackTheEditorsJedAppValueFor
   Set(HKEY_CURRENT_USER, std::wstring(kProgIdKey) + L"\\CurVer", REG_SZ, L"JED.App.1");
   std::wstring message;
   ASSERT_EQ(RegistrationResult::kRefused, RegisterServer(false, false, L"C:\\standin-editor.exe", message));
-  EXPECT_NE(std::wstring::npos, message.find(L"/RegServer /Force")) << host::ToUtf8(message);
+  EXPECT_NE(std::wstring::npos, message.find(L"/RegServer /Force")) << win::ToUtf8(message);
   EXPECT_FALSE(Exists(HKEY_CURRENT_USER, ClassKey()));
 
   ASSERT_EQ(RegistrationResult::kDone, RegisterServer(false, true, L"C:\\standin-editor.exe", message))
-      << host::ToUtf8(message);
+      << win::ToUtf8(message);
   EXPECT_EQ(L"1:" + std::wstring(kStandinClsidText), Value(HKEY_CURRENT_USER, kClsidKey));
-  ASSERT_TRUE(UnregisterServer(false, message)) << host::ToUtf8(message);
+  ASSERT_TRUE(UnregisterServer(false, message)) << win::ToUtf8(message);
   EXPECT_EQ(L"(none)", Value(HKEY_CURRENT_USER, kProgIdKey));
   EXPECT_EQ(L"2:" + std::wstring(kEditorClsid), Value(HKEY_CURRENT_USER, kClsidKey));
   EXPECT_EQ(L"1:JED.App.1", Value(HKEY_CURRENT_USER, std::wstring(kProgIdKey) + L"\\CurVer"));
@@ -634,7 +634,7 @@ TEST_P(PartWayTest, LeavesNothingOfItsOwnAndPutsBackWhatItOverwrote) {
 
   std::wstring message;
   EXPECT_EQ(RegistrationResult::kFailed, RegisterServer(false, c.force, L"C:\\standin-editor.exe", message));
-  EXPECT_NE(std::wstring::npos, message.find(L"cannot write")) << host::ToUtf8(message);
+  EXPECT_NE(std::wstring::npos, message.find(L"cannot write")) << win::ToUtf8(message);
 
   EXPECT_EQ(volatile_before, Value(HKEY_CURRENT_USER, volatile_key));
   EXPECT_FALSE(Exists(HKEY_CURRENT_USER, kClsidKey));

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace quorvil::host {
+namespace quorvil::win {
 
 // Text of our code is UTF-8; the W APIs take UTF-16. A sequence that is not valid in its encoding
 // becomes U+FFFD, as the system converts it.
@@ -17,4 +17,4 @@ std::string ToUtf8(std::wstring_view text);
 // The system's own text for an HRESULT, without the trailing line break; empty when it has none.
 std::string SystemText(HRESULT hr);
 
-}  // namespace quorvil::host
+}  // namespace quorvil::win

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "host/text_win.h"
+#include "win/text_win.h"
 
-namespace quorvil::host {
+namespace quorvil::win {
 namespace {
 
 TEST(TextTest, EmptyTextStaysEmptyBothWays) {
@@ -50,4 +50,4 @@ TEST(TextTest, TheSystemsTextForACodeHasNoTrailingBreakOrFullStop) {
 }
 
 }  // namespace
-}  // namespace quorvil::host
+}  // namespace quorvil::win

@@ -1,12 +1,12 @@
 // The system's message text trimmed for a sentence of ours.
 
-#include "host/system_text.h"
+#include "win/system_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace quorvil::host {
+namespace quorvil::win {
 namespace {
 
 TEST(TrimmedSystemTextTest, DropsTheTrailingBreakSpacesAndFullStop) {
@@ -25,4 +25,4 @@ TEST(TrimmedSystemTextTest, EmptyAndAllTrimmedTextIsEmpty) {
 }
 
 }  // namespace
-}  // namespace quorvil::host
+}  // namespace quorvil::win

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace quorvil::host {
+namespace quorvil::win {
 
 inline std::wstring TrimmedSystemText(std::wstring text) {
   while (!text.empty() &&
@@ -14,4 +14,4 @@ inline std::wstring TrimmedSystemText(std::wstring text) {
   return text;
 }
 
-}  // namespace quorvil::host
+}  // namespace quorvil::win

@@ -1,9 +1,9 @@
-#include "host/text_win.h"
+#include "win/text_win.h"
 
-#include "host/system_text.h"
+#include "win/system_text.h"
 #include "win/unique_handle.h"
 
-namespace quorvil::host {
+namespace quorvil::win {
 
 std::wstring ToUtf16(std::string_view text) {
   if (text.empty()) return {};
@@ -25,7 +25,7 @@ std::string ToUtf8(std::wstring_view text) {
 
 std::string SystemText(HRESULT hr) {
   auto lookup = [](DWORD code) {
-    win::UniqueLocal<wchar_t> buffer;
+    UniqueLocal<wchar_t> buffer;
     // With FORMAT_MESSAGE_ALLOCATE_BUFFER the buffer argument is where the allocated text's address goes.
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
@@ -38,4 +38,4 @@ std::string SystemText(HRESULT hr) {
   return text;
 }
 
-}  // namespace quorvil::host
+}  // namespace quorvil::win
