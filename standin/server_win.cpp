@@ -84,8 +84,19 @@ void ComServer::AfterCreate() {
   if (files_.open()) files_.WriteLine(CreateLine(editor_.LiveReferences()));
 }
 
-void ComServer::WindowError(std::string_view text) {
-  if (files_.open()) files_.WriteLine(WindowErrorLine(text));
+void ComServer::ReportEscaped() noexcept {
+  std::string text;
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    text = e.what();
+  } catch (...) {
+    text = "an exception that is not a std::exception";
+  }
+  try {
+    if (files_.open()) files_.WriteLine(WindowErrorLine(text));
+  } catch (...) {  // NOLINT(bugprone-empty-catch): a log that cannot be written has nowhere left to go
+  }
 }
 
 void ComServer::LevelChangedByWindow() {

@@ -70,8 +70,9 @@ class ComServer {
   }
   // The window changed the level: rewrites the state file and tells the listener.
   void LevelChangedByWindow();
-  // An exception ended a handler of the window: its text goes to the log.
-  void WindowError(std::string_view text);
+  // An exception ended a handler of one of the server's windows (the editor's window, the state
+  // file's timer): its text goes to the log. Only inside a catch block.
+  void ReportEscaped() noexcept;
 
   // For the COM objects: the one IDispatch that serves `object` (made on first use).
   ComObject& WrapperFor(host::Dispatch* object);
@@ -88,7 +89,7 @@ class ComServer {
   ServerFiles files_;
   // The editor's change count when the state file and the listener last heard of the level.
   std::uint64_t shown_changes_ = 0;
-  StatePacing pacing_{[this] { WriteState(); }};
+  StatePacing pacing_{[this] { WriteState(); }, [this] { ReportEscaped(); }};
   std::map<host::Dispatch*, std::unique_ptr<ComObject>> wrappers_;
   std::unique_ptr<ClassFactory> factory_;
   DWORD registration_ = 0;

@@ -21,7 +21,8 @@ void StatePacing::Pace(unsigned interval_ms) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW window_class{};
   window_class.cbSize = sizeof window_class;
-  window_class.lpfnWndProc = &StatePacing::Proc;
+  window_class.lpfnWndProc =
+      &win::GuardedWindowProc<StatePacing, &StatePacing::OnMessage, &StatePacing::ReportEscaped>;
   window_class.hInstance = instance;
   window_class.lpszClassName = kPacingClass;
   RegisterClassExW(&window_class);  // a second server of the process finds it registered
@@ -58,16 +59,12 @@ void StatePacing::OnTimer() {
   write_();
 }
 
-LRESULT CALLBACK StatePacing::Proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
-  StatePacing* self = win::WindowInstance<StatePacing>(hwnd, message, lparam);
-  if (self != nullptr && message == WM_TIMER && wparam == kTimerId) {
-    try {
-      self->OnTimer();
-    } catch (...) {  // NOLINT(bugprone-empty-catch): a write that failed waits for the next change
-    }
+LRESULT StatePacing::OnMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_TIMER && wparam == kTimerId) {
+    OnTimer();  // a write that fails is reported, and the next change is written again
     return 0;
   }
-  if (self != nullptr && message == WM_NCDESTROY) self->window_ = nullptr;
+  if (message == WM_NCDESTROY) window_ = nullptr;
   return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 

@@ -12,8 +12,10 @@ namespace quorvil::standin {
 
 class StatePacing {
  public:
-  // `write` writes the level as it is then, and tells Writing that it does.
-  explicit StatePacing(std::function<void()> write) : write_(std::move(write)) {}
+  // `write` writes the level as it is then, and tells Writing that it does; `escaped` reports an
+  // exception that ended a write the timer made, inside its catch block.
+  StatePacing(std::function<void()> write, std::function<void()> escaped)
+      : write_(std::move(write)), escaped_(std::move(escaped)) {}
   ~StatePacing();
   StatePacing(const StatePacing&) = delete;
   StatePacing& operator=(const StatePacing&) = delete;
@@ -26,10 +28,13 @@ class StatePacing {
   void Writing();
 
  private:
-  static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
+  // The timer window's messages, through win::GuardedWindowProc.
+  LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   void OnTimer();
+  void ReportEscaped() { escaped_(); }
 
   std::function<void()> write_;
+  std::function<void()> escaped_;
   unsigned pace_ms_ = 0;         // 0: every change written at once
   ULONGLONG last_write_ms_ = 0;  // GetTickCount64 of the last write
   HWND window_ = nullptr;        // the message-only window whose timer writes a change held back

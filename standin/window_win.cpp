@@ -1,7 +1,6 @@
 #include "standin/window_win.h"
 
 #include <algorithm>
-#include <exception>
 
 #include "standin/map_drawing_win.h"
 #include "standin/window_layout.h"
@@ -54,7 +53,8 @@ EditorWindow::~EditorWindow() {
 bool EditorWindow::Create(int show_command) {
   WNDCLASSEXW main_class{};
   main_class.cbSize = sizeof main_class;
-  main_class.lpfnWndProc = MainProc;
+  main_class.lpfnWndProc =
+      &win::GuardedWindowProc<EditorWindow, &EditorWindow::OnMessage, &EditorWindow::ReportEscaped>;
   main_class.hInstance = instance_;
   main_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   main_class.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
@@ -62,7 +62,8 @@ bool EditorWindow::Create(int show_command) {
   main_class.lpszClassName = kMainClass;
   WNDCLASSEXW map_class{};
   map_class.cbSize = sizeof map_class;
-  map_class.lpfnWndProc = MapProc;
+  map_class.lpfnWndProc =
+      &win::GuardedWindowProc<EditorWindow, &EditorWindow::OnMapMessage, &EditorWindow::ReportEscaped>;
   map_class.hInstance = instance_;
   map_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   map_class.lpszClassName = kMapClass;
@@ -205,26 +206,11 @@ void EditorWindow::OnListSelection() {
 
 void EditorWindow::PaintMap(HDC dc, const RECT& area) { DrawMap(dc, area, server_.editor().level(), font_); }
 
-LRESULT CALLBACK EditorWindow::MainProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
-  auto* self = win::WindowInstance<EditorWindow>(hwnd, message, lparam);
+void EditorWindow::ReportEscaped() { server_.ReportEscaped(); }
+
+LRESULT EditorWindow::OnMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   // Until CreateWindowExW has answered, the window is not yet ours to handle.
-  if (self == nullptr || self->hwnd_ != hwnd) return DefWindowProcW(hwnd, message, wparam, lparam);
-  return win::GuardedAnswer(
-      hwnd, message, wparam, lparam, [&] { return self->OnMessage(message, wparam, lparam); },
-      [&] { self->ReportEscaped(); });
-}
-
-void EditorWindow::ReportEscaped() {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    server_.WindowError(e.what());
-  } catch (...) {
-    server_.WindowError("an exception that is not a std::exception");
-  }
-}
-
-LRESULT EditorWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (hwnd != hwnd_) return DefWindowProcW(hwnd, message, wparam, lparam);
   switch (message) {
     case WM_COMMAND: {
       const int id = LOWORD(wparam);
@@ -252,15 +238,7 @@ LRESULT EditorWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     default:
       break;
   }
-  return DefWindowProcW(hwnd_, message, wparam, lparam);
-}
-
-LRESULT CALLBACK EditorWindow::MapProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
-  auto* self = win::WindowInstance<EditorWindow>(hwnd, message, lparam);
-  if (self == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
-  return win::GuardedAnswer(
-      hwnd, message, wparam, lparam, [&] { return self->OnMapMessage(hwnd, message, wparam, lparam); },
-      [&] { self->ReportEscaped(); });
+  return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
 LRESULT EditorWindow::OnMapMessage(HWND map, UINT message, WPARAM wparam, LPARAM lparam) {

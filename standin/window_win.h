@@ -24,9 +24,9 @@ class EditorWindow {
   HWND hwnd() const { return hwnd_; }
 
  private:
-  static LRESULT CALLBACK MainProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
-  static LRESULT CALLBACK MapProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
-  LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  // The main window's and the map's messages, through win::GuardedWindowProc: an exception that ends
+  // a handler goes to the server's log (ReportEscaped) and the message gets the default answer.
+  LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT OnMapMessage(HWND map, UINT message, WPARAM wparam, LPARAM lparam);
   // The exception that ended a handler, to the server's log. Only inside a catch block.
   void ReportEscaped();

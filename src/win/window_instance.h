@@ -45,6 +45,20 @@ LRESULT GuardedAnswer(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, Han
                      [&] { return DefWindowProcW(hwnd, message, wparam, lparam); });
 }
 
+// The window procedure of a window whose object is a `T`: from WM_NCCREATE to WM_NCDESTROY its
+// messages are answered by `(object->*Handle)(hwnd, message, wparam, lparam)`, the others by
+// DefWindowProcW. When the handler throws, `(object->*Escaped)()` runs once inside the catch block
+// (it reports the exception, as the program or the stand-in reports one) and the message gets
+// DefWindowProcW's answer; the window goes on answering.
+template <typename T, LRESULT (T::*Handle)(HWND, UINT, WPARAM, LPARAM), void (T::*Escaped)()>
+LRESULT CALLBACK GuardedWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
+  T* self = WindowInstance<T>(hwnd, message, lparam);
+  if (self == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
+  return GuardedAnswer(
+      hwnd, message, wparam, lparam, [&] { return (self->*Handle)(hwnd, message, wparam, lparam); },
+      [&] { (self->*Escaped)(); });
+}
+
 // The dialog procedure of a modal dialog whose object is a `T`, answered by `Handle(d, dialog,
 // message, wparam, lparam)`, `d` being null before WM_INITDIALOG. An exception in it is kept in
 // `d->escaped` (a HeldException), for the dialog's caller to throw again once the dialog has closed,

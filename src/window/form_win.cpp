@@ -60,7 +60,8 @@ const ControlSpec* FormWindow::SpecOf(HWND control) const {
 bool FormWindow::Create() {
   WNDCLASSEXW window_class{};
   window_class.cbSize = sizeof window_class;
-  window_class.lpfnWndProc = &FormWindow::WindowProc;
+  window_class.lpfnWndProc =
+      &win::GuardedWindowProc<FormWindow, &FormWindow::OnWindowMessage, &FormWindow::AfterEscape>;
   window_class.hInstance = instance_;
   window_class.hIcon =
       static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_QUORVIL), IMAGE_ICON,
@@ -96,27 +97,23 @@ void FormWindow::Destroy() {
   if (hwnd_ != nullptr) DestroyWindow(hwnd_);
 }
 
-LRESULT CALLBACK FormWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
-  auto* self = win::WindowInstance<FormWindow>(hwnd, message, lparam);
-  if (self == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
+LRESULT FormWindow::OnWindowMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
-    self->hwnd_ = hwnd;
-    self->feedback_.set_window(hwnd);
-    self->platform_.set_box_owner(hwnd);
+    hwnd_ = hwnd;
+    feedback_.set_window(hwnd);
+    platform_.set_box_owner(hwnd);
   }
   if (message == WM_NCDESTROY) {
-    self->platform_.set_box_owner(nullptr);
-    self->feedback_.set_window(nullptr);
-    self->system_menu_.Uninstall();
-    self->hwnd_ = nullptr;
-    self->tooltip_ = nullptr;
-    self->last_focus_ = nullptr;
-    self->children_.fill(nullptr);
+    platform_.set_box_owner(nullptr);
+    feedback_.set_window(nullptr);
+    system_menu_.Uninstall();
+    hwnd_ = nullptr;
+    tooltip_ = nullptr;
+    last_focus_ = nullptr;
+    children_.fill(nullptr);
     return DefWindowProcW(hwnd, message, wparam, lparam);
   }
-  return win::GuardedAnswer(
-      hwnd, message, wparam, lparam, [&] { return self->HandleMessage(message, wparam, lparam); },
-      [&] { self->AfterEscape(); });
+  return HandleMessage(message, wparam, lparam);
 }
 
 void FormWindow::AfterEscape() noexcept {

@@ -41,9 +41,10 @@ class FormWindow final {
   bool PreTranslateMessage(const MSG& message);
 
  private:
-  // No exception leaves these into the system: one that escapes a message's handling goes to the
-  // error report (AfterEscape), and the message gets the default answer.
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
+  // The window's messages, through win::GuardedWindowProc: no exception leaves them into the system;
+  // one that escapes a message's handling goes to the error report (AfterEscape), and the message
+  // gets the default answer. The same holds for the ADJOIN button's subclass.
+  LRESULT OnWindowMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   static LRESULT CALLBACK AdjoinProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
                                      UINT_PTR subclass_id, DWORD_PTR data) noexcept;
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
