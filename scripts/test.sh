@@ -30,7 +30,7 @@ python3 scripts/check_includes.py
 
 step "native tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset asan >/dev/null
-cmake --build --preset asan -j"$jobs" --target host_tests core_tests standin_test
+cmake --build --preset asan -j"$jobs" --target win_tests host_tests core_tests standin_test
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j"$jobs"
 
 step "short fuzzing runs"
