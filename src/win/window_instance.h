@@ -1,6 +1,8 @@
 #pragma once
 // The base every window and dialog procedure of ours stands on: the object behind the window, and the
-// one guard for its handlers (guarded_call.h's policy, with the message's default answer).
+// one guard for its handlers (guarded_call.h's policy, with the message's default answer). A window
+// class takes GuardedWindowProc as its procedure, a modal dialog GuardedDialogProc; both are made of
+// the pieces below them (WindowInstance or DialogInstance, and the guard).
 //
 // A window's object is handed to CreateWindowExW as its last argument, kept in the window's
 // GWLP_USERDATA from WM_NCCREATE on, and forgotten at WM_NCDESTROY, the last message the window gets.
