@@ -665,19 +665,41 @@ TEST(SearchRecorderTest, ACornerThatIsNotANumberIsTheFarthestWhateverComesAfterI
 // Where an editor error comes, and where it leaves the surface to move.
 struct ErrorCase {
   const char* label;
-  bool fast;
-  bool key_works;  // the adjoin key joins where it can: the prisms join at their straight pairing
+  bool fast = false;
+  bool key_works = false;  // the adjoin key joins where it can: the prisms join at their straight pairing
   // Which call fails, in the press as it runs without the failure: in trial `trial` (0: from the start
   // of the press), the `occurrence`-th call that begins with `call`, or the call after it (`next`).
-  int trial;
-  const char* call;
-  int occurrence;
-  bool next;
-  bool editor_goes_away;  // every call from the failing one on fails, the restore's too
-  MoveSurfaceAfterError after;
-  const char* after_line;
-  int corners_moved;  // by the pairing the error ended, when one was under way
+  int trial = 0;
+  const char* call = "";
+  int occurrence = 1;
+  bool next = false;
+  bool editor_goes_away = false;  // every call from the failing one on fails, the restore's too
+  MoveSurfaceAfterError after = MoveSurfaceAfterError::kNothingMoved;
+  int corners_moved = 0;  // by the pairing the error ended, when one was under way
 };
+
+// The same case in the fast search, whose pairings come in another order: `trial` there (0: the same
+// as the usual search's).
+constexpr ErrorCase InFastSearch(ErrorCase c, int trial = 0) {
+  c.fast = true;
+  if (trial != 0) c.trial = trial;
+  return c;
+}
+
+// The line the report gives after its ending, for each place the error left the surface to move.
+std::string AfterLine(MoveSurfaceAfterError after) {
+  switch (after) {
+    case MoveSurfaceAfterError::kNothingMoved:
+      return "Nothing had been moved.";
+    case MoveSurfaceAfterError::kPutBack:
+      return "The surface to move was put back.";
+    case MoveSurfaceAfterError::kLeftJoined:
+      return "The editor had made the adjoin: the surfaces stay where they are.";
+    case MoveSurfaceAfterError::kNotPutBack:
+      return "The surface to move could not be put back: it may be off its saved positions.";
+  }
+  return "";
+}
 
 std::string ErrorCaseName(const ::testing::TestParamInfo<ErrorCase>& info) {
   return std::string(info.param.label) + (info.param.fast ? "_fast" : "_usual");
@@ -761,7 +783,7 @@ TEST_P(SearchReportErrorTest, NamesTheErrorAsReportedAndWhereItLeftTheSurfaceToM
                                               : ": an editor error after " + std::to_string(c.corners_moved) +
                                                     " of 4 corners"));
   }
-  EXPECT_NE(text.find(EndedLine(text) + "\n" + c.after_line + "\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(EndedLine(text) + "\n" + AfterLine(c.after) + "\n"), std::string::npos) << text;
 
   // What the report says of the surface to move is what the level shows.
   const auto& stay = level().surface(before_.current);
@@ -780,167 +802,59 @@ TEST_P(SearchReportErrorTest, NamesTheErrorAsReportedAndWhereItLeftTheSurfaceToM
   }
 }
 
-const char kNothingMovedLine[] = "Nothing had been moved.";
-const char kPutBackLine[] = "The surface to move was put back.";
-const char kJoinedLine[] = "The editor had made the adjoin: the surfaces stay where they are.";
-const char kNotPutBackLine[] =
-    "The surface to move could not be put back: it may be off its saved positions.";
+// The snapshot's first read, right after the corner counts.
+constexpr ErrorCase kInTheSnapshot{
+    .label = "in_the_snapshot", .call = "surface[1,0].NVertices()", .next = true};
+constexpr ErrorCase kAtTheFirstCall{.label = "at_the_first_call", .call = "app.Level()"};
+// The second corner of the third trial, before its adjoin key.
+constexpr ErrorCase kMovingACorner{.label = "moving_a_corner",
+                                   .trial = 3,
+                                   .call = "sector[1].SetVertex",
+                                   .occurrence = 2,
+                                   .after = MoveSurfaceAfterError::kPutBack,
+                                   .corners_moved = 1};
+// The answer to the adjoin key, which made no adjoin.
+constexpr ErrorCase kAfterTheKey{.label = "after_the_key",
+                                 .trial = 6,
+                                 .call = "app.SendKey",
+                                 .next = true,
+                                 .after = MoveSurfaceAfterError::kPutBack,
+                                 .corners_moved = 4};
+// The editor made the adjoin, but its answer to whether it did is the failing call.
+constexpr ErrorCase kJoinedUnanswered{.label = "joined_unanswered",
+                                      .key_works = true,
+                                      .trial = 6,
+                                      .call = "app.SendKey",
+                                      .next = true,
+                                      .after = MoveSurfaceAfterError::kLeftJoined,
+                                      .corners_moved = 4};
+// The redraw after the join.
+constexpr ErrorCase kRedrawAfterJoin{.label = "redraw_after_join",
+                                     .key_works = true,
+                                     .trial = 6,
+                                     .call = "surface[0,1].GetAdjoinSC",
+                                     .next = true,
+                                     .after = MoveSurfaceAfterError::kLeftJoined,
+                                     .corners_moved = 4};
+// Gone in the middle of a trial: the restore fails too.
+constexpr ErrorCase kEditorGone{.label = "editor_gone",
+                                .trial = 3,
+                                .call = "sector[1].SetVertex",
+                                .occurrence = 2,
+                                .editor_goes_away = true,
+                                .after = MoveSurfaceAfterError::kNotPutBack,
+                                .corners_moved = 1};
 
 // With every check ticked the prisms' straight pairing is the usual search's sixth and the fast
 // search's first; the others twist the move sector.
-INSTANTIATE_TEST_SUITE_P(
-    Errors, SearchReportErrorTest,
-    ::testing::Values(
-        // The snapshot's first read, right after the corner counts.
-        ErrorCase{.label = "in_the_snapshot",
-                  .fast = false,
-                  .key_works = false,
-                  .trial = 0,
-                  .call = "surface[1,0].NVertices()",
-                  .occurrence = 1,
-                  .next = true,
-                  .editor_goes_away = false,
-                  .after = MoveSurfaceAfterError::kNothingMoved,
-                  .after_line = kNothingMovedLine,
-                  .corners_moved = 0},
-        ErrorCase{.label = "in_the_snapshot",
-                  .fast = true,
-                  .key_works = false,
-                  .trial = 0,
-                  .call = "surface[1,0].NVertices()",
-                  .occurrence = 1,
-                  .next = true,
-                  .editor_goes_away = false,
-                  .after = MoveSurfaceAfterError::kNothingMoved,
-                  .after_line = kNothingMovedLine,
-                  .corners_moved = 0},
-        ErrorCase{.label = "at_the_first_call",
-                  .fast = false,
-                  .key_works = false,
-                  .trial = 0,
-                  .call = "app.Level()",
-                  .occurrence = 1,
-                  .next = false,
-                  .editor_goes_away = false,
-                  .after = MoveSurfaceAfterError::kNothingMoved,
-                  .after_line = kNothingMovedLine,
-                  .corners_moved = 0},
-        // The second corner of the third trial, before its adjoin key.
-        ErrorCase{.label = "moving_a_corner",
-                  .fast = false,
-                  .key_works = false,
-                  .trial = 3,
-                  .call = "sector[1].SetVertex",
-                  .occurrence = 2,
-                  .next = false,
-                  .editor_goes_away = false,
-                  .after = MoveSurfaceAfterError::kPutBack,
-                  .after_line = kPutBackLine,
-                  .corners_moved = 1},
-        ErrorCase{.label = "moving_a_corner",
-                  .fast = true,
-                  .key_works = false,
-                  .trial = 3,
-                  .call = "sector[1].SetVertex",
-                  .occurrence = 2,
-                  .next = false,
-                  .editor_goes_away = false,
-                  .after = MoveSurfaceAfterError::kPutBack,
-                  .after_line = kPutBackLine,
-                  .corners_moved = 1},
-        // The answer to the adjoin key, which made no adjoin.
-        ErrorCase{.label = "after_the_key",
-                  .fast = false,
-                  .key_works = false,
-                  .trial = 6,
-                  .call = "app.SendKey",
-                  .occurrence = 1,
-                  .next = true,
-                  .editor_goes_away = false,
-                  .after = MoveSurfaceAfterError::kPutBack,
-                  .after_line = kPutBackLine,
-                  .corners_moved = 4},
-        ErrorCase{.label = "after_the_key",
-                  .fast = true,
-                  .key_works = false,
-                  .trial = 1,
-                  .call = "app.SendKey",
-                  .occurrence = 1,
-                  .next = true,
-                  .editor_goes_away = false,
-                  .after = MoveSurfaceAfterError::kPutBack,
-                  .after_line = kPutBackLine,
-                  .corners_moved = 4},
-        // The editor made the adjoin, but its answer to whether it did is the failing call.
-        ErrorCase{.label = "joined_unanswered",
-                  .fast = false,
-                  .key_works = true,
-                  .trial = 6,
-                  .call = "app.SendKey",
-                  .occurrence = 1,
-                  .next = true,
-                  .editor_goes_away = false,
-                  .after = MoveSurfaceAfterError::kLeftJoined,
-                  .after_line = kJoinedLine,
-                  .corners_moved = 4},
-        ErrorCase{.label = "joined_unanswered",
-                  .fast = true,
-                  .key_works = true,
-                  .trial = 1,
-                  .call = "app.SendKey",
-                  .occurrence = 1,
-                  .next = true,
-                  .editor_goes_away = false,
-                  .after = MoveSurfaceAfterError::kLeftJoined,
-                  .after_line = kJoinedLine,
-                  .corners_moved = 4},
-        // The redraw after the join.
-        ErrorCase{.label = "redraw_after_join",
-                  .fast = false,
-                  .key_works = true,
-                  .trial = 6,
-                  .call = "surface[0,1].GetAdjoinSC",
-                  .occurrence = 1,
-                  .next = true,
-                  .editor_goes_away = false,
-                  .after = MoveSurfaceAfterError::kLeftJoined,
-                  .after_line = kJoinedLine,
-                  .corners_moved = 4},
-        ErrorCase{.label = "redraw_after_join",
-                  .fast = true,
-                  .key_works = true,
-                  .trial = 1,
-                  .call = "surface[0,1].GetAdjoinSC",
-                  .occurrence = 1,
-                  .next = true,
-                  .editor_goes_away = false,
-                  .after = MoveSurfaceAfterError::kLeftJoined,
-                  .after_line = kJoinedLine,
-                  .corners_moved = 4},
-        // Gone in the middle of a trial: the restore fails too.
-        ErrorCase{.label = "editor_gone",
-                  .fast = false,
-                  .key_works = false,
-                  .trial = 3,
-                  .call = "sector[1].SetVertex",
-                  .occurrence = 2,
-                  .next = false,
-                  .editor_goes_away = true,
-                  .after = MoveSurfaceAfterError::kNotPutBack,
-                  .after_line = kNotPutBackLine,
-                  .corners_moved = 1},
-        ErrorCase{.label = "editor_gone",
-                  .fast = true,
-                  .key_works = false,
-                  .trial = 3,
-                  .call = "sector[1].SetVertex",
-                  .occurrence = 2,
-                  .next = false,
-                  .editor_goes_away = true,
-                  .after = MoveSurfaceAfterError::kNotPutBack,
-                  .after_line = kNotPutBackLine,
-                  .corners_moved = 1}),
-    ErrorCaseName);
+INSTANTIATE_TEST_SUITE_P(Errors, SearchReportErrorTest,
+                         ::testing::Values(kInTheSnapshot, InFastSearch(kInTheSnapshot), kAtTheFirstCall,
+                                           kMovingACorner, InFastSearch(kMovingACorner), kAfterTheKey,
+                                           InFastSearch(kAfterTheKey, 1), kJoinedUnanswered,
+                                           InFastSearch(kJoinedUnanswered, 1), kRedrawAfterJoin,
+                                           InFastSearch(kRedrawAfterJoin, 1), kEditorGone,
+                                           InFastSearch(kEditorGone)),
+                         ErrorCaseName);
 
 }  // namespace
 }  // namespace quorvil::testing
