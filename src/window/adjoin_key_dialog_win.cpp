@@ -151,10 +151,7 @@ KeyChoice ShowAdjoinKeyDialog(HWND owner, std::uint32_t shown, const KeyChooser&
   dialog.choose = &choose;
   // An exception in a handler ends the dialog as cancelled and is thrown again here once it has closed.
   constexpr auto kCancelled = static_cast<INT_PTR>(KeyChoice::kCancelled);
-  const INT_PTR ended =
-      RunDialog(owner, kStyle, kExStyle, &win::GuardedDialogProc<Dialog, &OnMessage, kCancelled>,
-                reinterpret_cast<LPARAM>(&dialog));
-  dialog.escaped.RethrowIfHeld();
+  const INT_PTR ended = RunGuardedDialog<Dialog, &OnMessage, kCancelled>(owner, kStyle, kExStyle, dialog);
   return ended == static_cast<INT_PTR>(KeyChoice::kChosen) || ended == static_cast<INT_PTR>(KeyChoice::kNoKey)
              ? static_cast<KeyChoice>(ended)
              : KeyChoice::kCancelled;

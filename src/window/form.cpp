@@ -3,23 +3,9 @@
 #include <utility>
 
 #include "ui/error_text.h"
+#include "window/raised_flag.h"
 
 namespace quorvil {
-namespace {
-
-// Holds a flag up for the life of a scope and lets it down on every way out of it.
-class RaisedFlag {
- public:
-  explicit RaisedFlag(bool& flag) : flag_(flag) { flag_ = true; }
-  RaisedFlag(const RaisedFlag&) = delete;
-  RaisedFlag& operator=(const RaisedFlag&) = delete;
-  ~RaisedFlag() { flag_ = false; }
-
- private:
-  bool& flag_;
-};
-
-}  // namespace
 
 TForm1::TForm1(Platform& platform, SearchHost& search, LinkState& link)
     : platform_(platform),

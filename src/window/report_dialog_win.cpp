@@ -247,9 +247,7 @@ void ShowSearchReportDialog(HWND owner, std::string_view text) {
   Dialog dialog;
   dialog.text = WindowsLineEnds(text);
   // An exception in a handler closes the dialog and is thrown again here once it has closed.
-  RunDialog(owner, kStyle, kExStyle, &win::GuardedDialogProc<Dialog, &OnMessage, 0>,
-            reinterpret_cast<LPARAM>(&dialog));
-  dialog.escaped.RethrowIfHeld();
+  RunGuardedDialog<Dialog, &OnMessage, 0>(owner, kStyle, kExStyle, dialog);
 }
 
 FontRequest ReportTextFont(UINT dpi) {

@@ -5,6 +5,7 @@
 #include "report/search_report_text.h"
 #include "win/text_win.h"
 #include "window/adjoin_key_dialog_win.h"
+#include "window/raised_flag.h"
 #include "window/report_dialog_win.h"
 #include "window/settings_win.h"
 #include "window/system_menu_items.h"
@@ -25,18 +26,6 @@ std::string SystemKeyName(unsigned key_code, bool extended) {
 }
 
 std::string NameOf(const AdjoinKey& key) { return AdjoinKeyName(key, &SystemKeyName); }
-
-// Holds a flag up while a dialog is open.
-class OpenDialog {
- public:
-  explicit OpenDialog(bool& open) : open_(open) { open_ = true; }
-  OpenDialog(const OpenDialog&) = delete;
-  OpenDialog& operator=(const OpenDialog&) = delete;
-  ~OpenDialog() { open_ = false; }
-
- private:
-  bool& open_;
-};
 
 }  // namespace
 
@@ -111,7 +100,7 @@ void SystemMenu::KeepReport(SearchReport report) {
 
 void SystemMenu::OnSearchReport() {
   if (!report_ || window_ == nullptr) return;
-  const OpenDialog open(dialog_open_);
+  const RaisedFlag open(dialog_open_);
   // The text is made only now, however long the search was.
   ShowSearchReportDialog(window_, SearchReportText(*report_));
 }
@@ -127,7 +116,7 @@ void SystemMenu::OnFastSearch() {
 
 void SystemMenu::OnAdjoinKey() {
   if (window_ == nullptr) return;
-  const OpenDialog open(dialog_open_);
+  const RaisedFlag open(dialog_open_);
   const KeyChoice choice = ShowAdjoinKeyDialog(window_, key_ ? key_->Value() : 0,
                                                [this](std::uint32_t value) { return ChooseKey(value); });
   if (choice == KeyChoice::kNoKey) ForgetKey();

@@ -1592,10 +1592,35 @@ bool WaitEnabled(HWND main) {
   return WaitFor(kEnabledWaitMs, [&] { return IsWindowEnabled(main) != FALSE; });
 }
 
-std::string NotEnabled(const std::string& what) {
-  return "waited " + std::to_string(kEnabledWaitMs) +
-         " ms for the main window to take input before posting " + what + ", it stayed disabled (" +
-         VisibleWindows() + ")";
+// The system menu's own items: the commands that read one and post it.
+struct MenuItemCommands {
+  const wchar_t* get;
+  const wchar_t* post;
+  UINT id;
+  const char* item;    // for the failure's line
+  const char* posted;  // what "posted:" prints
+};
+constexpr MenuItemCommands kMenuItemCommands[] = {
+    {L"get-fast-search", L"post-fast-search", quorvil::kFastSearchCommand, "the Fast search item",
+     "fast search"},
+    {L"get-search-report", L"post-search-report", quorvil::kSearchReportCommand, "the Search report item",
+     "search report"},
+    {L"get-adjoin-key", L"post-adjoin-key", quorvil::kAdjoinKeyCommand, "the Adjoin key item", "adjoin key"},
+    {L"get-keep-on-top", L"post-keep-on-top", quorvil::kKeepOnTopCommand, "the Keep on top item",
+     "keep on top"},
+};
+
+// Posts WM_SYSCOMMAND with the item's command id once the main window takes input.
+int PostMenuItem(const MenuItemCommands& item) {
+  const HWND main = RequireMain();
+  if (!WaitEnabled(main)) {
+    return Fail(kProgramFault, "waited " + std::to_string(kEnabledWaitMs) +
+                                   " ms for the main window to take input before posting " + item.item +
+                                   ", it stayed disabled (" + VisibleWindows() + ")");
+  }
+  PostMessageW(main, WM_SYSCOMMAND, item.id, 0);
+  Print(std::string("posted: ") + item.posted);
+  return 0;
 }
 
 int Usage() {
@@ -1784,37 +1809,9 @@ int RunCommand(int argc, wchar_t** argv) {
   if (command == L"tab-walk") return TabWalk();
   if (command == L"check-hints") return CheckHints();
   if (command == L"proc-stats" && need(1)) return ProcStats(arg(2));
-  if (command == L"get-fast-search") return GetMenuItem(quorvil::kFastSearchCommand);
-  if (command == L"post-fast-search") {
-    const HWND main = RequireMain();
-    if (!WaitEnabled(main)) return Fail(kProgramFault, NotEnabled("the Fast search item"));
-    PostMessageW(main, WM_SYSCOMMAND, quorvil::kFastSearchCommand, 0);
-    Print("posted: fast search");
-    return 0;
-  }
-  if (command == L"get-search-report") return GetMenuItem(quorvil::kSearchReportCommand);
-  if (command == L"post-search-report") {
-    const HWND main = RequireMain();
-    if (!WaitEnabled(main)) return Fail(kProgramFault, NotEnabled("the Search report item"));
-    PostMessageW(main, WM_SYSCOMMAND, quorvil::kSearchReportCommand, 0);
-    Print("posted: search report");
-    return 0;
-  }
-  if (command == L"get-adjoin-key") return GetMenuItem(quorvil::kAdjoinKeyCommand);
-  if (command == L"post-adjoin-key") {
-    const HWND main = RequireMain();
-    if (!WaitEnabled(main)) return Fail(kProgramFault, NotEnabled("the Adjoin key item"));
-    PostMessageW(main, WM_SYSCOMMAND, quorvil::kAdjoinKeyCommand, 0);
-    Print("posted: adjoin key");
-    return 0;
-  }
-  if (command == L"get-keep-on-top") return GetMenuItem(quorvil::kKeepOnTopCommand);
-  if (command == L"post-keep-on-top") {
-    const HWND main = RequireMain();
-    if (!WaitEnabled(main)) return Fail(kProgramFault, NotEnabled("the Keep on top item"));
-    PostMessageW(main, WM_SYSCOMMAND, quorvil::kKeepOnTopCommand, 0);
-    Print("posted: keep on top");
-    return 0;
+  for (const MenuItemCommands& item : kMenuItemCommands) {
+    if (command == item.get) return GetMenuItem(item.id);
+    if (command == item.post) return PostMenuItem(item);
   }
   if (command == L"get-topmost") {
     const bool topmost = (GetWindowLongW(RequireMain(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
