@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/dispatch_ptr.h"
+#include "ui/local_time.h"
 #include "ui/user_messages.h"
 
 namespace quorvil {
@@ -27,6 +28,9 @@ class Platform : public UserMessages {
   // Connects to an automation server by its ProgID (CLSIDFromProgID, then CoCreateInstance with
   // CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER for IDispatch). Holds no object when either fails.
   virtual host::DispatchPtr CreateObject(const std::string& prog_id) = 0;
+
+  // The user's local time now.
+  virtual LocalTime Now() = 0;
 };
 
 }  // namespace quorvil

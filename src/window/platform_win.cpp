@@ -31,6 +31,12 @@ host::DispatchPtr Win32Platform::CreateObject(const std::string& prog_id) {
   return host::CreateDispatchFromProgId(win::ToUtf16(prog_id));
 }
 
+LocalTime Win32Platform::Now() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  return LocalTime{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+}
+
 void ReportEscaped(Platform& report) noexcept {
   try {
     report.ShowError(HandledErrorText());

@@ -20,6 +20,7 @@ class Win32Platform : public Platform {
   void Terminate() override;
   void OpenDocument(const std::string& document) override;
   host::DispatchPtr CreateObject(const std::string& prog_id) override;
+  LocalTime Now() override;
 
   // The window that owns every message box from the moment its handle exists; none: the boxes have
   // no owner.

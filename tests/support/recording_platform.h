@@ -21,6 +21,8 @@ class RecordingPlatform : public Platform {
   std::function<host::DispatchPtr()> connect;
   // Runs while a message or error box would be shown, as a user acting while it is up.
   std::function<void()> while_box_shown;
+  // What Now answers: the clock a test sets.
+  LocalTime now{2026, 12, 17, 14, 2, 31};
 
   void ShowMessage(const std::string& text) override { Box("message: " + text); }
   void ShowError(const std::string& text) override { Box("error: " + text); }
@@ -30,6 +32,8 @@ class RecordingPlatform : public Platform {
     events.push_back("create: " + prog_id);
     return connect ? connect() : host::DispatchPtr();
   }
+
+  LocalTime Now() override { return now; }
 
   // The boxes shown: messages and error reports, without the other events.
   std::vector<std::string> Boxes() const {
