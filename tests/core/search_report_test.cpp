@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "standin/geometry.h"
 #include "support/core_fixture.h"
 #include "support/levels.h"
+#include "support/report_lines.h"
 #include "support/shipped_levels.h"
 
 namespace quorvil::testing {
@@ -134,63 +134,7 @@ int VertexOf(const standin::LevelModel& level, standin::SurfaceId s, std::int32_
   return level.surface(s).vertices[static_cast<std::size_t>(position)];
 }
 
-// Whether `line` goes on the line before it: indented two spaces.
-bool GoesOn(const std::string& line) { return line.rfind("  ", 0) == 0; }
-
-// The lines of `text` after the one that begins with `heading`, up to the next empty line; a line run
-// on is one again.
-std::vector<std::string> Section(const std::string& text, const std::string& heading) {
-  std::istringstream lines(text);
-  std::vector<std::string> section;
-  bool in = false;
-  for (std::string line; std::getline(lines, line);) {
-    if (in && line.empty()) break;
-    if (in && GoesOn(line) && !section.empty()) {
-      section.back() += line.substr(1);
-    } else if (in) {
-      section.push_back(line);
-    }
-    if (line.rfind(heading, 0) == 0) in = true;
-  }
-  return section;
-}
-
-// The line of `text` that begins with `start`, with the lines that go on it, as the text has them;
-// empty if there is none.
-std::string Block(const std::string& text, const std::string& start) {
-  std::istringstream lines(text);
-  std::string block;
-  for (std::string line; std::getline(lines, line);) {
-    if (!block.empty() && !GoesOn(line)) break;
-    if (!block.empty()) block += "\n" + line;
-    if (block.empty() && line.rfind(start, 0) == 0) block = line;
-  }
-  return block;
-}
-
 std::string EndedLine(const std::string& text) { return Block(text, "Ended: "); }
-
-// `lines` as one line again: each line that goes on the one before, after a space.
-std::string OnOneLine(std::string lines) {
-  for (std::size_t at; (at = lines.find("\n  ")) != std::string::npos;) lines.replace(at, 3, " ");
-  return lines;
-}
-
-// The characters of UTF-8 `line`.
-std::size_t Characters(const std::string& line) {
-  return static_cast<std::size_t>(std::count_if(
-      line.begin(), line.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-// Every line of `text` longer than 100 characters.
-std::vector<std::string> LongLines(const std::string& text) {
-  std::istringstream lines(text);
-  std::vector<std::string> long_lines;
-  for (std::string line; std::getline(lines, line);) {
-    if (Characters(line) > 100) long_lines.push_back(line);
-  }
-  return long_lines;
-}
 
 // An editor error's text as long as a driver's can be: words, a path of no space, words in Cyrillic.
 const std::string kLongErrorText =
