@@ -89,10 +89,14 @@ void SearchRecorder::StaySurfaceRead(std::span<const TSavedVertex> positions,
   if (report_.trials.empty() || n <= 0 || vertices.size() != positions.size()) return;
   const std::span<const TSavedVertex> saved = std::span(saved_.SavedMoveVertices()).first(positions.size());
   NearestPairing nearest{NearestPairingOf(positions, saved)};
+  nearest.meets = true;
   for (std::int32_t i = 0; i < n; ++i) {
     const std::int32_t j = PairedMovePosition(n, nearest.pairing, i);
-    const double distance =
-        Distance(saved[static_cast<std::size_t>(j)], positions[static_cast<std::size_t>(i)]);
+    const TSavedVertex& from = saved[static_cast<std::size_t>(j)];
+    const TSavedVertex& to = positions[static_cast<std::size_t>(i)];
+    // The same position, not a distance that rounds to 0: the corner is already where it would go.
+    if (from.X != to.X || from.Y != to.Y || from.Z != to.Z) nearest.meets = false;
+    const double distance = Distance(from, to);
     if (i > 0 && !Farther(distance, nearest.farthest)) continue;
     nearest.farthest = distance;
     nearest.move_corner = j;

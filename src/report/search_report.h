@@ -47,7 +47,7 @@ enum class SearchEnding : std::uint8_t {
 enum class Refusal : std::uint8_t {
   kNone,              // nothing yet: an error ended the press first
   kSectorNotConvex,   // the trial ends there, with no adjoin asked
-  kSurfaceNotConvex,  // surface `surface` of the move sector; the trial goes on to the adjoin key
+  kSurfaceNotConvex,  // the move sector's surface `surface`; the trial goes on to the adjoin key
   kSurfaceNotPlanar,  // likewise
   kNoAdjoin,          // the adjoin key was sent and the editor made no adjoin
   kJoined,            // the adjoin key was sent and the editor made the adjoin
@@ -91,6 +91,9 @@ struct NearestPairing {
   std::int32_t stay_corner = 0;
   std::int32_t move_vertex = 0;  // the editor's vertex numbers, in their sectors
   std::int32_t stay_vertex = 0;
+  // Every corner of the surface to move already at its partner's position: the two surfaces meet,
+  // corner to corner, and the pairing moves nothing.
+  bool meets = false;
 };
 
 struct SearchReport {

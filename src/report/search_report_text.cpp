@@ -27,6 +27,12 @@ void AppendSurface(std::string& text, SurfaceNumber surface) {
   AppendNumber(text, surface.surface);
 }
 
+// "sector S, surface F (move sector)": a surface of the move sector, where the report names it alone.
+void AppendMoveSectorSurface(std::string& text, const SearchReport& report, std::int32_t surface) {
+  AppendSurface(text, {report.move.sector, surface});
+  text += " (move sector)";
+}
+
 // "forward, rotation k" or "reversed, rotation k"
 void AppendPairing(std::string& text, Pairing pairing) {
   text += pairing.reversed ? "reversed, rotation " : "forward, rotation ";
@@ -40,7 +46,7 @@ void AppendOnOneLine(std::string& text, std::string_view message) {
 
 // A reason's words, written once: the reason lines, the pairing lines and the nearest line use them.
 struct ReasonWords {
-  const char* words;  // after "surface F " when it names a surface
+  const char* words;  // after "sector S, surface F (move sector) " when it names a surface
   // Refused by one of the move sector's surfaces, which it names; what that surface may not have been
   // before the press when it refuses every pairing.
   bool names_surface = false;
@@ -54,9 +60,9 @@ ReasonWords ReasonWordsOf(Refusal refusal) {
     case Refusal::kSectorNotConvex:
       return {"the move sector is not convex"};
     case Refusal::kSurfaceNotConvex:
-      return {"of the move sector is not convex", true, "convex"};
+      return {"is not convex", true, "convex"};
     case Refusal::kSurfaceNotPlanar:
-      return {"of the move sector is not planar", true, "flat"};
+      return {"is not planar", true, "flat"};
     case Refusal::kNoAdjoin:
       return {"the checks passed, but the editor made no adjoin", false, nullptr,
               "the editor made no adjoin"};
@@ -71,11 +77,10 @@ ReasonWords ReasonWordsOf(Refusal refusal) {
 bool IsSurfaceRefusal(Refusal refusal) { return ReasonWordsOf(refusal).names_surface; }
 
 // The reason lines' words for what refused a pairing first.
-void AppendRefusal(std::string& text, Refusal refusal, std::int32_t surface) {
+void AppendRefusal(std::string& text, Refusal refusal, std::int32_t surface, const SearchReport& report) {
   const ReasonWords words = ReasonWordsOf(refusal);
   if (words.names_surface) {
-    text += "surface ";
-    AppendNumber(text, surface);
+    AppendMoveSectorSurface(text, report, surface);
     text += ' ';
   }
   text += words.words;
@@ -96,7 +101,7 @@ void AppendWhatRefused(std::string& text, const TrialRecord& trial, const Search
     AppendErrorDuring(text, trial, report);
     return;
   }
-  AppendRefusal(text, trial.first, trial.surface);
+  AppendRefusal(text, trial.first, trial.surface, report);
   if (!IsSurfaceRefusal(trial.first)) return;
   text += "; then ";
   if (trial.then == Refusal::kNone) {
@@ -200,7 +205,7 @@ void AppendEnded(std::string& text, const SearchReport& report) {
         text += ", ";
         AppendPairing(text, report.trials.back().pairing);
         if (report.trials.back().put_back) {
-          text += ", with the surface to move at its saved positions (a surface check had put it back)";
+          text += ",\n  with the surface to move at its saved positions (a surface check had put it back)";
         }
       }
       break;
@@ -267,56 +272,117 @@ void AppendPress(std::string& text, const SearchReport& report) {
   text += '\n';
 }
 
-// "corner C (vertex V)" or, in the nearest line, "corner C, vertex V"
-void AppendCorner(std::string& text, std::int32_t corner, std::int32_t vertex, const char* between,
-                  const char* after) {
+// "corner C (vertex V)"
+void AppendCorner(std::string& text, std::int32_t corner, std::int32_t vertex) {
   text += "corner ";
   AppendNumber(text, corner);
-  text += between;
-  text += "vertex ";
+  text += " (vertex ";
   AppendNumber(text, vertex);
-  text += after;
+  text += ')';
 }
 
+// Why the search did not come to the nearest pairing, after the `tried` pairings it did try.
+void AppendWhyNotTried(std::string& text, const SearchReport& report) {
+  const auto tried = static_cast<std::int64_t>(report.trials.size());
+  text += "not tried";
+  switch (report.ending) {
+    case SearchEnding::kDone:
+      if (const TrialRecord* joined = JoinedTrial(report); joined != nullptr && joined->put_back) {
+        text += ": the editor joined the surfaces where they were, at pairing ";
+        AppendNumber(text, tried);
+      } else {
+        text += ": pairing ";
+        AppendNumber(text, tried);
+        text += " joined first";
+      }
+      break;
+    case SearchEnding::kCancelled:
+    case SearchEnding::kClosed:
+      text += ": the search was stopped after pairing ";
+      AppendNumber(text, tried);
+      break;
+    case SearchEnding::kEditorError:
+      text += ": an editor error ended the search at pairing ";
+      AppendNumber(text, tried);
+      break;
+    case SearchEnding::kSameSector:
+    case SearchEnding::kPreCheck:
+    case SearchEnding::kNoPairing:
+      break;
+  }
+}
+
+// What became of the nearest pairing: what refused it, or why it was not tried. A surface check that
+// refused it put the surface to move back, so what the adjoin key then gave was the editor's answer
+// about the surface where it was, not about this pairing: only a join is told, as it ended the search.
+void AppendNearestFate(std::string& text, const SearchReport& report) {
+  const NearestPairing& nearest = *report.nearest;
+  const auto tried = std::find_if(report.trials.begin(), report.trials.end(),
+                                  [&](const TrialRecord& trial) { return trial.pairing == nearest.pairing; });
+  if (tried == report.trials.end()) {
+    AppendWhyNotTried(text, report);
+  } else if (tried->first == Refusal::kNone) {
+    AppendErrorDuring(text, *tried, report);
+  } else {
+    AppendRefusal(text, tried->first, tried->surface, report);
+    if (IsSurfaceRefusal(tried->first) && tried->then == Refusal::kJoined) text += "; then joined";
+  }
+}
+
+// Two lines: the pairing and what became of it, then its farthest corner; or, where it moves nothing,
+// that the surfaces already meet, and then what became of it.
 void AppendNearest(std::string& text, const SearchReport& report) {
   const NearestPairing& nearest = *report.nearest;
   text += "\nNearest pairing: ";
   AppendPairing(text, nearest.pairing);
-  text += ", farthest corner ";
-  text += ThreeFigures(nearest.farthest);
-  text += " (move ";
-  AppendCorner(text, nearest.move_corner, nearest.move_vertex, ", ", ", ");
-  text += "to stay ";
-  AppendCorner(text, nearest.stay_corner, nearest.stay_vertex, ", ", "");
-  text += "): ";
-  const auto tried = std::find_if(report.trials.begin(), report.trials.end(),
-                                  [&](const TrialRecord& trial) { return trial.pairing == nearest.pairing; });
-  if (tried == report.trials.end()) {
-    text += "not tried";
+  text += ": ";
+  if (nearest.meets) {
+    text += "the two surfaces already meet, corner to corner\n  ";
+    AppendNearestFate(text, report);
   } else {
-    AppendWhatRefused(text, *tried, report);
+    AppendNearestFate(text, report);
+    text += "\n  farthest corner ";
+    text += ThreeFigures(nearest.farthest);
+    text += ": move ";
+    AppendCorner(text, nearest.move_corner, nearest.move_vertex);
+    text += " to stay ";
+    AppendCorner(text, nearest.stay_corner, nearest.stay_vertex);
   }
   text += '\n';
 }
 
-// Where one surface of the move sector refused every pairing that something refused, the line that
-// says so; a surface that was not flat (or convex) before the press refuses them all.
+// Where the search ended without a join, after two or more refused pairings that one surface of the
+// move sector refused first, every one: the line that says so. A surface that was not flat (or convex)
+// before the press refuses them all; one refusal alone, or a search that joined, says nothing of it.
 void AppendOneSurfaceRefusedAll(std::string& text, const SearchReport& report) {
+  const bool joined = report.ending == SearchEnding::kDone || JoinedTrial(report) != nullptr ||
+                      (report.ending == SearchEnding::kEditorError &&
+                       report.after_error == MoveSurfaceAfterError::kLeftJoined);
+  if (joined) return;
   std::int32_t surface = -1;
+  std::int64_t refused = 0;
   std::vector<Refusal> refused_as;  // each check it refused as, once
   for (const TrialRecord& trial : report.trials) {
     if (trial.first == Refusal::kNone) continue;  // an error ended it before anything refused it
-    if (!IsSurfaceRefusal(trial.first) || (surface >= 0 && trial.surface != surface)) return;
+    if (!IsSurfaceRefusal(trial.first) || (refused > 0 && trial.surface != surface)) return;
     surface = trial.surface;
+    ++refused;
     if (std::find(refused_as.begin(), refused_as.end(), trial.first) == refused_as.end()) {
       refused_as.push_back(trial.first);
     }
   }
-  if (surface < 0) return;
+  if (refused < 2) return;
   std::sort(refused_as.begin(), refused_as.end());  // in the order of the checks
-  text += "\nSurface ";
-  AppendNumber(text, surface);
-  text += " of the move sector refused every pairing: look at it first; it may not have been ";
+  std::string named;
+  AppendMoveSectorSurface(named, report, surface);
+  named.front() = 'S';
+  text += '\n';
+  text += named;
+  text += " refused all ";
+  AppendNumber(text, refused);
+  text +=
+      report.ending == SearchEnding::kEditorError ? " pairings tried before the error" : " pairings tried";
+  text += ": look at it first; it may not have been ";
   for (std::size_t r = 0; r < refused_as.size(); ++r) {
     if (r > 0) text += " or ";
     text += ReasonWordsOf(refused_as[r]).was_not;
@@ -329,7 +395,7 @@ void AppendTrials(std::string& text, const SearchReport& report) {
   for (const Reason& reason : Reasons(report.trials)) {
     AppendNumber(text, reason.count);
     text += ' ';
-    AppendRefusal(text, reason.refusal, reason.surface);
+    AppendRefusal(text, reason.refusal, reason.surface, report);
     text += '\n';
   }
   AppendOneSurfaceRefusedAll(text, report);
@@ -361,13 +427,54 @@ void AppendJoinedCorners(std::string& text, const SearchReport& report, const Tr
   for (std::size_t j = 0; j < report.joined_corners.size(); ++j) {
     const CornerMove& corner = report.joined_corners[j];
     text += "move ";
-    AppendCorner(text, static_cast<std::int32_t>(j), corner.move_vertex, " (", ")");
+    AppendCorner(text, static_cast<std::int32_t>(j), corner.move_vertex);
     text += " to stay ";
-    AppendCorner(text, corner.stay_corner, corner.stay_vertex, " (", ")");
+    AppendCorner(text, corner.stay_corner, corner.stay_vertex);
     text += ": ";
     text += ThreeFigures(corner.distance);
     text += '\n';
   }
+}
+
+// The characters of UTF-8 `text` (the editor's error text may be any language's), not its bytes.
+std::size_t Characters(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(
+      text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// Where the first `characters` characters of UTF-8 `text` end, in bytes.
+std::size_t BytesOf(std::string_view text, std::size_t characters) {
+  std::size_t at = 0;
+  for (std::size_t counted = 0; at < text.size(); ++at) {
+    if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && counted++ == characters) break;
+  }
+  return at;
+}
+
+// Appends one line of the report, run on where it is longer than kLongestLine: broken at the last space
+// that lets a part fit, each part after the first on a line of its own, indented two spaces; a word
+// longer than a line is broken where it reaches the limit.
+void AppendRunOn(std::string& text, std::string_view line) {
+  constexpr std::size_t kRunOn = 2;
+  std::size_t room = kLongestLine;
+  // Where the words begin: no break within the line's own indentation.
+  std::size_t from = std::min(line.find_first_not_of(' '), line.size());
+  while (Characters(line) > room) {
+    const std::size_t limit = BytesOf(line, room);  // the first character that does not fit
+    std::size_t cut = line.rfind(' ', limit);
+    if (cut == std::string_view::npos || cut <= from) cut = limit;
+    std::string_view part = line.substr(0, cut);
+    part = part.substr(0, part.find_last_not_of(' ') + 1);
+    line.remove_prefix(cut);
+    line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
+    text += part;
+    if (line.empty()) return;
+    text += '\n';
+    text.append(kRunOn, ' ');
+    room = kLongestLine - kRunOn;
+    from = 0;
+  }
+  text += line;
 }
 
 }  // namespace
@@ -396,7 +503,16 @@ std::string SearchReportText(const SearchReport& report) {
   if (report.nearest && !report.trials.empty()) AppendNearest(text, report);
   if (!report.trials.empty()) AppendTrials(text, report);
   if (const TrialRecord* joined = JoinedTrial(report)) AppendJoinedCorners(text, report, *joined);
-  return text;
+  // The lines as written, then each one run on where it is too long.
+  std::string lines;
+  lines.reserve(text.size() + text.size() / 16);
+  for (std::size_t begin = 0; begin < text.size();) {
+    const std::size_t end = std::min(text.find('\n', begin), text.size());
+    AppendRunOn(lines, std::string_view(text).substr(begin, end - begin));
+    lines += '\n';
+    begin = end + 1;
+  }
+  return lines;
 }
 
 }  // namespace quorvil

@@ -11,7 +11,12 @@ namespace quorvil {
 // At most this many pairings are listed one a line; the others are counted.
 inline constexpr std::size_t kListedPairings = 1000;
 
-// The whole report, lines separated by '\n', the last one ending with it too.
+// No line of the report is longer than this many characters: a longer one runs on (SearchReportText).
+inline constexpr std::size_t kLongestLine = 100;
+
+// The whole report, lines separated by '\n', the last one ending with it too. A line that would be
+// longer than kLongestLine runs on: broken at a space, it goes on in the next line, indented two
+// spaces.
 std::string SearchReportText(const SearchReport& report);
 
 // A distance with three significant figures ("0.500", "1.41", "1230", "0"); "inf" and "nan" as such.

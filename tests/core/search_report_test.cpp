@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "standin/geometry.h"
 #include "support/core_fixture.h"
 #include "support/levels.h"
+#include "support/report_lines.h"
 #include "support/shipped_levels.h"
 
 namespace quorvil::testing {
@@ -92,6 +92,7 @@ struct Nearest {
   double farthest = 0.0;
   std::int32_t move_corner = 0;
   std::int32_t stay_corner = 0;
+  bool meets = true;  // every move corner at its stay corner's position, to the last bit
 };
 
 Nearest NearestByLevel(const standin::LevelModel& before) {
@@ -117,7 +118,8 @@ Nearest NearestByLevel(const standin::LevelModel& before) {
   for (std::int32_t i = 0; i < n; ++i) {
     const std::int32_t j = PairedMovePosition(n, nearest.pairing, i);
     const double d = Distance(Corner(before, stay, i), Corner(before, move, j));
-    if (d > nearest.farthest) nearest = {nearest.pairing, d, j, i};
+    if (d > nearest.farthest) nearest = {nearest.pairing, d, j, i, nearest.meets};
+    if (!SameBits(Corner(before, stay, i), Corner(before, move, j))) nearest.meets = false;
   }
   return nearest;
 }
@@ -132,29 +134,46 @@ int VertexOf(const standin::LevelModel& level, standin::SurfaceId s, std::int32_
   return level.surface(s).vertices[static_cast<std::size_t>(position)];
 }
 
-// The lines of `text` after the one that begins with `heading`, up to the next empty line.
-std::vector<std::string> Section(const std::string& text, const std::string& heading) {
-  std::istringstream lines(text);
-  std::vector<std::string> section;
-  bool in = false;
-  for (std::string line; std::getline(lines, line);) {
-    if (in && line.empty()) break;
-    if (in) section.push_back(line);
-    if (line.rfind(heading, 0) == 0) in = true;
-  }
-  return section;
-}
+std::string EndedLine(const std::string& text) { return Block(text, "Ended: "); }
 
-// The line of `text` that begins with `start`; empty if there is none.
-std::string LineStarting(const std::string& text, const std::string& start) {
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind(start, 0) == 0) return line;
-  }
-  return {};
-}
+// An editor error's text as long as a driver's can be: words, a path of no space, words in Cyrillic.
+const std::string kLongErrorText =
+    "SetVertex: the operation could not be completed because the level is locked by another process "
+    "that holds it open for writing; close it there and try again. C:\\Games\\Jedi\\Levels\\"
+    "SecretBase\\Backups\\2024-05-01\\sector-data-with-a-very-long-name-that-has-no-space-in-it.jed "
+    "\u0443\u0440\u043e\u0432\u0435\u043d\u044c \u0437\u0430\u043d\u044f\u0442 "
+    "\u0434\u0440\u0443\u0433\u0438\u043c \u043f\u0440\u043e\u0446\u0435\u0441\u0441\u043e\u043c "
+    "\u0438 \u043d\u0435 \u043c\u043e\u0436\u0435\u0442 \u0431\u044b\u0442\u044c "
+    "\u0438\u0437\u043c\u0435\u043d\u0451\u043d \u0441\u0435\u0439\u0447\u0430\u0441, "
+    "\u043f\u043e\u043f\u0440\u043e\u0431\u0443\u0439\u0442\u0435 \u0435\u0449\u0451 "
+    "\u0440\u0430\u0437 \u043f\u043e\u0437\u0436\u0435.";
 
-std::string EndedLine(const std::string& text) { return LineStarting(text, "Ended: "); }
+// `report` with every number the report prints as wide as a level of four-digit numbers makes it, and
+// a long editor error text.
+SearchReport WithFourDigitNumbers(SearchReport report) {
+  report.stay = {9999, 9998};
+  report.move = {9997, 9996};
+  if (report.stay_corners >= 0) report.stay_corners = 9999;
+  if (report.move_corners >= 0) report.move_corners = 9999;
+  if (report.pairings > 0) report.pairings = 19998;
+  for (TrialRecord& trial : report.trials) {
+    trial.pairing.k = 9998;
+    trial.farthest = 1.5e-100;  // "1.50e-100": as wide as three figures get
+    if (trial.surface >= 0) trial.surface = 9995;
+    trial.corners_moved = 9999;
+  }
+  if (report.nearest) {
+    report.nearest->pairing.k = 9998;
+    report.nearest->farthest = 1.5e-100;
+    report.nearest->move_corner = report.nearest->stay_corner = 9999;
+    report.nearest->move_vertex = report.nearest->stay_vertex = 9999;
+  }
+  for (CornerMove& corner : report.joined_corners) {
+    corner = {9999, 1.5e-100, 9999, 9999};
+  }
+  report.message = kLongErrorText;
+  return report;
+}
 
 // The level with one change to its selection or shape.
 standin::LevelModel Prisms() { return FacingPrisms(4, 1); }
@@ -259,12 +278,13 @@ struct PressCase {
   Arrange arrange;  // answers, stops; none: the level as it is
   SearchEnding ending;
   std::int64_t tried;
-  std::string ended;                 // the "Ended: " line
+  std::string ended;                 // the "Ended: " line, and the line that goes on it
   std::vector<std::string> reasons;  // the reason lines
   Judged judged;
-  // What the nearest line says refused the nearest pairing; empty: not checked beyond the level's.
+  // What the nearest lines say became of the nearest pairing; empty: its own pairing line's words
+  // up to what the adjoin key then gave.
   std::string nearest;
-  // The line that says one surface refused every pairing; empty: the report has no such line.
+  // The line that says one surface refused every pairing, as run on; empty: the report has no such line.
   std::string refused_all;
   // A refusal before any pairing that comes after the corner counts were read (the counts differ).
   bool counts_read = false;
@@ -294,10 +314,15 @@ const std::string kSectorNotConvex = "the move sector is not convex";
 const std::string kNoAdjoin = "the checks passed, but the editor made no adjoin";
 const std::string kCannotLine = "Ended: CANNOT MAKE A VALID ADJOIN, after 8 of 8 pairings";
 const std::string kPutBack =
-    ", with the surface to move at its saved positions (a surface check had put it back)";
-std::string RefusedAllLine(int surface, const char* was_not) {
-  return "Surface " + std::to_string(surface) +
-         " of the move sector refused every pairing: look at it first; it " + "may not have been " + was_not +
+    ",\n  with the surface to move at its saved positions (a surface check had put it back)";
+// Surface `surface` of the move sector, sector 1 in every level here.
+std::string MoveSurface(int surface) {
+  return "sector 1, surface " + std::to_string(surface) + " (move sector)";
+}
+// The line on one surface that refused all `count` pairings, as it runs on.
+std::string RefusedAllLine(int surface, int count, const char* was_not) {
+  return "Sector 1, surface " + std::to_string(surface) + " (move sector) refused all " +
+         std::to_string(count) + " pairings tried: look at it first; it may not have\n  been " + was_not +
          " before the press.";
 }
 
@@ -323,12 +348,21 @@ std::vector<PressCase> PressCases() {
       // A surface check refuses, the surface to move goes back, and the editor joins it where it was.
       Case("joined_where_it_was_usual", AlreadyOnTheStaySurface, kUsual, kPlanarSurfaces, nullptr, kDone, 1,
            "Ended: DONE, pairing 1 of 8, forward, rotation 0" + kPutBack, {"1 joined"})
-          .Nearest("not tried")
-          .RefusedAll(RefusedAllLine(1, "flat")),
+          .Nearest("not tried: the editor joined the surfaces where they were, at pairing 1"),
       Case("joined_where_it_was_fast", AlreadyOnTheStaySurface, kFast, kPlanarSurfaces, nullptr, kDone, 1,
            "Ended: DONE, pairing 1 of 8, reversed, rotation 1" + kPutBack, {"1 joined"})
-          .Nearest("surface 1 of the move sector is not planar; then joined")
-          .RefusedAll(RefusedAllLine(1, "flat")),
+          .Nearest(MoveSurface(1) + " is not planar; then joined"),
+      // The same level, the adjoin key doing nothing: surface 1 refuses every pairing, bent before the
+      // press; stopped after two, each of them.
+      Case("already_meet_no_join_usual", AlreadyOnTheStaySurface, kUsual, kPlanarSurfaces, NoAdjoinKey,
+           kNoPairing, 8, kCannotLine, {"8 " + MoveSurface(1) + " is not planar"}, Judged::kByLevelNoJoin)
+          .Nearest(MoveSurface(1) + " is not planar")
+          .RefusedAll(RefusedAllLine(1, 8, "flat")),
+      Case("already_meet_esc_usual", AlreadyOnTheStaySurface, kUsual, kPlanarSurfaces,
+           StopAt(3, StopRequest::kCancel), kCancelled, 2, "Ended: ADJOIN CANCELLED, after 2 of 8 pairings",
+           {"2 " + MoveSurface(1) + " is not planar"}, Judged::kByLevelNoJoin)
+          .Nearest("not tried: the search was stopped after pairing 2")
+          .RefusedAll(RefusedAllLine(1, 2, "flat")),
       Case("done_at_once_fast", Prisms, kFast, kAll, nullptr, kDone, 1,
            "Ended: DONE, pairing 1 of 8, reversed, rotation 1", {"1 joined"}),
       Case("done_later_usual", Prisms, kUsual, kAll, nullptr, kDone, 6,
@@ -342,7 +376,8 @@ std::vector<PressCase> PressCases() {
           .Nearest("joined"),
       // With the checks unticked the first reversed pairing joins, twisted.
       Case("done_twisted_usual", Prisms, kUsual, kNone, nullptr, kDone, 5,
-           "Ended: DONE, pairing 5 of 8, reversed, rotation 0", {"4 " + kNoAdjoin, "1 joined"}),
+           "Ended: DONE, pairing 5 of 8, reversed, rotation 0", {"4 " + kNoAdjoin, "1 joined"})
+          .Nearest("not tried: pairing 5 joined first"),
       // The nearest pairing's adjoin key does nothing; the next that joins is twisted.
       Case("done_later_fast", Prisms, kFast, kNone, FirstKeyDoesNothing, kDone, 6,
            "Ended: DONE, pairing 6 of 8, reversed, rotation 0", {"5 " + kNoAdjoin, "1 joined"},
@@ -351,11 +386,11 @@ std::vector<PressCase> PressCases() {
       Case("all_sector_not_convex", Prisms, kUsual, kSector, FailsInTrials("sector[1]", "IsConvex"),
            kNoPairing, 8, kCannotLine, {"8 " + kSectorNotConvex}, Judged::kByAnswers),
       Case("all_surface_not_convex", Prisms, kFast, kConvexSurfaces, FailsInTrials("surface", "IsConvex"),
-           kNoPairing, 8, kCannotLine, {"8 surface 0 of the move sector is not convex"}, Judged::kByAnswers)
-          .RefusedAll(RefusedAllLine(0, "convex")),
+           kNoPairing, 8, kCannotLine, {"8 " + MoveSurface(0) + " is not convex"}, Judged::kByAnswers)
+          .RefusedAll(RefusedAllLine(0, 8, "convex")),
       Case("all_surface_not_planar", Prisms, kUsual, kPlanarSurfaces, FailsInTrials("surface", "IsPlanar"),
-           kNoPairing, 8, kCannotLine, {"8 surface 0 of the move sector is not planar"}, Judged::kByAnswers)
-          .RefusedAll(RefusedAllLine(0, "flat")),
+           kNoPairing, 8, kCannotLine, {"8 " + MoveSurface(0) + " is not planar"}, Judged::kByAnswers)
+          .RefusedAll(RefusedAllLine(0, 8, "flat")),
       Case("all_no_adjoin", Prisms, kFast, kNone, NoAdjoinKey, kNoPairing, 8, kCannotLine, {"8 " + kNoAdjoin},
            Judged::kByLevelNoJoin),
       // Reasons mixed, as the prisms' geometry gives them.
@@ -365,25 +400,25 @@ std::vector<PressCase> PressCases() {
       Case("mixed_fast", Prisms, kFast, kAll, NoAdjoinKey, kNoPairing, 8, kCannotLine,
            {"7 " + kSectorNotConvex, "1 " + kNoAdjoin}, Judged::kByLevelNoJoin),
       Case("planar_surfaces_usual", Prisms, kUsual, kPlanarSurfaces, NoAdjoinKey, kNoPairing, 8, kCannotLine,
-           {"6 surface 2 of the move sector is not planar", "1 surface 3 of the move sector is not planar",
+           {"6 " + MoveSurface(2) + " is not planar", "1 " + MoveSurface(3) + " is not planar",
             "1 " + kNoAdjoin},
            Judged::kByLevelNoJoin),
       Case("convex_surfaces_fast", Prisms, kFast, kConvexSurfaces, NoAdjoinKey, kNoPairing, 8, kCannotLine,
-           {"5 " + kNoAdjoin, "2 surface 2 of the move sector is not convex",
-            "1 surface 3 of the move sector is not convex"},
+           {"5 " + kNoAdjoin, "2 " + MoveSurface(2) + " is not convex",
+            "1 " + MoveSurface(3) + " is not convex"},
            Judged::kByLevelNoJoin),
       // The shipped level with a raised corner, its sector's check unticked: the surfaces refuse every
       // pairing, and a refused pairing is put back before its adjoin key, so nothing joins.
       Case("raised_corner_usual", RaisedCorner, kUsual, kSurfaces, nullptr, kNoPairing, 8, kCannotLine,
-           {"4 surface 0 of the move sector is not planar", "1 surface 0 of the move sector is not convex",
-            "1 surface 1 of the move sector is not convex", "1 surface 2 of the move sector is not convex",
-            "1 surface 1 of the move sector is not planar"})
-          .Nearest("surface 1 of the move sector is not planar; then the editor made no adjoin"),
+           {"4 " + MoveSurface(0) + " is not planar", "1 " + MoveSurface(0) + " is not convex",
+            "1 " + MoveSurface(1) + " is not convex", "1 " + MoveSurface(2) + " is not convex",
+            "1 " + MoveSurface(1) + " is not planar"})
+          .Nearest(MoveSurface(1) + " is not planar"),
       // Esc and close, between two trials.
       Case("esc_usual", Prisms, kUsual, kAll, StopAt(3, StopRequest::kCancel), kCancelled, 2,
            "Ended: ADJOIN CANCELLED, after 2 of 8 pairings", {"2 " + kSectorNotConvex},
            Judged::kByLevelNoJoin)
-          .Nearest("not tried"),
+          .Nearest("not tried: the search was stopped after pairing 2"),
       Case("esc_fast", Prisms, kFast, kAll, StopAt(3, StopRequest::kCancel), kCancelled, 2,
            "Ended: ADJOIN CANCELLED, after 2 of 8 pairings", {"1 " + kSectorNotConvex, "1 " + kNoAdjoin},
            Judged::kByLevelNoJoin)
@@ -393,7 +428,8 @@ std::vector<PressCase> PressCases() {
            "Ended: ADJOIN CANCELLED, after 0 of 8 pairings"),
       Case("close_usual", Prisms, kUsual, kAll, StopAt(2, StopRequest::kClose), kClosed, 1,
            "Ended: the window was closed, after 1 of 8 pairings", {"1 " + kSectorNotConvex},
-           Judged::kByLevelNoJoin),
+           Judged::kByLevelNoJoin)
+          .Nearest("not tried: the search was stopped after pairing 1"),
       Case("close_fast", Prisms, kFast, kAll, StopAt(2, StopRequest::kClose), kClosed, 1,
            "Ended: the window was closed, after 1 of 8 pairings", {"1 " + kNoAdjoin}, Judged::kByLevelNoJoin),
   };
@@ -529,12 +565,12 @@ TEST_P(SearchReportTest, SaysHowThePressEndedAndWhatEachPairingCameTo) {
   EXPECT_EQ(report.pairings,
             c.ending == SearchEnding::kSameSector || c.ending == SearchEnding::kPreCheck ? 0 : 2 * n);
 
-  // The nearest pairing, as the level's geometry gives it, and what refused it in its pairing line's
-  // words; no line for a press that tried none.
-  const std::string nearest_line = LineStarting(text, "Nearest pairing: ");
+  // The nearest pairing, as the level's geometry gives it, and what became of it; no lines for a press
+  // that tried none.
+  const std::string nearest_lines = Block(text, "Nearest pairing: ");
   if (report.trials.empty()) {
     EXPECT_FALSE(report.nearest.has_value());
-    EXPECT_EQ(nearest_line, "");
+    EXPECT_EQ(nearest_lines, "");
   } else {
     ASSERT_TRUE(report.nearest.has_value());
     const Nearest expected = NearestByLevel(before_);
@@ -547,29 +583,37 @@ TEST_P(SearchReportTest, SaysHowThePressEndedAndWhatEachPairingCameTo) {
     EXPECT_EQ(report.nearest->stay_corner, expected.stay_corner);
     EXPECT_EQ(report.nearest->move_vertex, VertexOf(before_, move, expected.move_corner));
     EXPECT_EQ(report.nearest->stay_vertex, VertexOf(before_, stay, expected.stay_corner));
-    std::string what = "not tried";
+    EXPECT_EQ(report.nearest->meets, expected.meets);
+    // Unless the case says it: what refused it, in the words of its own pairing line, but for what the
+    // adjoin key gave after a surface check had put the surface back.
+    std::string what = c.nearest;
     const std::vector<std::string> listed = Section(text, "Pairings tried");
-    for (std::size_t t = 0; t < report.trials.size(); ++t) {
-      if (report.trials[t].pairing == expected.pairing)
-        what = listed.at(t).substr(listed.at(t).find("): ") + 3);
+    for (std::size_t t = 0; t < report.trials.size() && what.empty(); ++t) {
+      if (report.trials[t].pairing != expected.pairing) continue;
+      what = listed.at(t).substr(listed.at(t).find("): ") + 3);
+      if (what.ends_with("; then joined")) continue;
+      what = what.substr(0, what.find("; then "));
     }
-    if (!c.nearest.empty()) {
-      EXPECT_EQ(what, c.nearest);
-    }
-    EXPECT_EQ(nearest_line, "Nearest pairing: " + PairingName(expected.pairing) + ", farthest corner " +
-                                ThreeFigures(expected.farthest) + " (move corner " +
-                                std::to_string(expected.move_corner) + ", vertex " +
-                                std::to_string(VertexOf(before_, move, expected.move_corner)) +
-                                ", to stay corner " + std::to_string(expected.stay_corner) + ", vertex " +
-                                std::to_string(VertexOf(before_, stay, expected.stay_corner)) + "): " + what);
+    ASSERT_FALSE(what.empty()) << "the nearest pairing was not tried: the case says why";
+    const std::string head = "Nearest pairing: " + PairingName(expected.pairing) + ": ";
+    EXPECT_EQ(nearest_lines,
+              expected.meets ? head + "the two surfaces already meet, corner to corner\n  " + what
+                             : head + what + "\n  farthest corner " + ThreeFigures(expected.farthest) +
+                                   ": move corner " + std::to_string(expected.move_corner) + " (vertex " +
+                                   std::to_string(VertexOf(before_, move, expected.move_corner)) +
+                                   ") to stay corner " + std::to_string(expected.stay_corner) + " (vertex " +
+                                   std::to_string(VertexOf(before_, stay, expected.stay_corner)) + ")");
   }
   // One surface that refused every pairing, or no such line.
-  const std::size_t refused_all = text.find(" of the move sector refused every pairing");
-  EXPECT_EQ(refused_all == std::string::npos
-                ? ""
-                : text.substr(text.rfind('\n', refused_all) + 1,
-                              text.find('\n', refused_all) - text.rfind('\n', refused_all) - 1),
-            c.refused_all);
+  EXPECT_EQ(Block(text, "Sector 1, surface "), c.refused_all);
+
+  // No line longer than 100 characters, nor with the widest numbers a level of four-digit numbers
+  // gives, nor with an editor error's long text.
+  EXPECT_THAT(LongLines(text), ::testing::IsEmpty());
+  SearchReport widest = WithFourDigitNumbers(report);
+  EXPECT_THAT(LongLines(SearchReportText(widest)), ::testing::IsEmpty());
+  widest.ending = SearchEnding::kEditorError;
+  EXPECT_THAT(LongLines(SearchReportText(widest)), ::testing::IsEmpty());
 
   // After a join: where each corner of the surface to move went, as the level now has it.
   const std::vector<std::string> after_join =
@@ -765,7 +809,10 @@ TEST_P(SearchReportErrorTest, NamesTheErrorAsReportedAndWhereItLeftTheSurfaceToM
   const std::string ended =
       c.trial == 0 ? "Ended: an editor error before any pairing: "
                    : "Ended: an editor error during pairing " + std::to_string(c.trial) + " of 8: ";
-  EXPECT_EQ(EndedLine(text), ended + report.message);
+  EXPECT_EQ(OnOneLine(EndedLine(text)), ended + report.message);
+  // No line longer than 100 characters, nor with four-digit numbers and an error's long text.
+  EXPECT_THAT(LongLines(text), ::testing::IsEmpty());
+  EXPECT_THAT(LongLines(SearchReportText(WithFourDigitNumbers(report))), ::testing::IsEmpty());
   if (c.trial > 0) {
     // The pairing the error ended: how many corners it had moved, and its farthest among those alone.
     const TrialRecord& last = report.trials.back();

@@ -1,5 +1,6 @@
-// The search report's text: its lines as a designer pastes them, the distances in three figures, and
-// the list of pairings cut at 1,000 lines while the counts count them all.
+// The search report's text: its lines as a designer pastes them, none longer than 100 characters, the
+// nearest pairing and what became of it, the distances in three figures, and the list of pairings cut
+// at 1,000 lines while the counts count them all.
 
 #include "report/search_report_text.h"
 
@@ -9,34 +10,23 @@
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/report_lines.h"
 
 namespace quorvil {
 namespace {
 
+using testing::Block;
+using testing::Lines;
+using testing::LongLines;
+using testing::OnOneLine;
+using testing::Section;
+
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::vector<std::string> Section(const std::string& text, const std::string& heading) {
-  std::vector<std::string> section;
-  bool in = false;
-  for (const std::string& line : Lines(text)) {
-    if (in && line.empty()) break;
-    if (in) section.push_back(line);
-    if (line.rfind(heading, 0) == 0) in = true;
-  }
-  return section;
-}
 
 // A press over two four-cornered surfaces whose sixth pairing joined, after every kind of refusal: a
 // surface check refused it and put the surface to move back, and the editor joined it there.
@@ -78,29 +68,38 @@ TEST(SearchReportTextTest, TheLinesAreExactlyAsWritten) {
   for (const char* line :
        {"Surface to stay: sector 0, surface 1", "Surface to move: sector 1, surface 0",
         "Corners: 4 on each surface", "Search: usual order", "Checks ticked: convex sector, planar surfaces",
-        "Ended: DONE, pairing 6 of 8, reversed, rotation 1, with the surface to move at its saved positions "
-        "(a surface check had put it back)",
-        "Nearest pairing: reversed, rotation 1, farthest corner 0.500 (move corner 2, vertex 6, to stay "
-        "corner 0, "
-        "vertex 9): surface 2 of the move sector is not planar; then joined",
         "Reasons (each pairing counted once: as joined, or by the first check that refused it):"}) {
     EXPECT_THAT(lines, ::testing::Contains(line));
   }
+  // Joined where a surface check had put the surface back: the ending in two lines.
+  EXPECT_EQ(Block(text, "Ended: "),
+            "Ended: DONE, pairing 6 of 8, reversed, rotation 1,\n"
+            "  with the surface to move at its saved positions (a surface check had put it back)");
+  // The nearest pairing, what became of it, and its farthest corner.
+  EXPECT_EQ(
+      Block(text, "Nearest pairing: "),
+      "Nearest pairing: reversed, rotation 1: sector 1, surface 2 (move sector) is not planar; then joined\n"
+      "  farthest corner 0.500: move corner 2 (vertex 6) to stay corner 0 (vertex 9)");
   // Largest count first; a pairing a surface check refused and the adjoin then joined counts as joined.
-  EXPECT_THAT(Section(text, "Reasons"),
-              ElementsAre("2 the move sector is not convex", "1 surface 3 of the move sector is not convex",
-                          "1 surface 2 of the move sector is not planar",
-                          "1 the checks passed, but the editor made no adjoin", "1 joined"));
-  EXPECT_THAT(Section(text, "Pairings tried"),
-              ElementsAre("1: forward, rotation 0 (0.500): the move sector is not convex",
-                          "2: forward, rotation 1 (1.41): the move sector is not convex",
-                          "3: forward, rotation 2 (1230): surface 2 of the move sector is not planar; "
-                          "then the editor made no adjoin",
-                          "4: forward, rotation 3 (0.000400): surface 3 of the move sector is not convex; "
-                          "then the editor made no adjoin",
-                          "5: reversed, rotation 0 (2.00): the checks passed, but the editor made no adjoin",
-                          "6: reversed, rotation 1 (0.500): surface 2 of the move sector is not planar; "
-                          "then joined"));
+  EXPECT_THAT(
+      Section(text, "Reasons"),
+      ElementsAre("2 the move sector is not convex", "1 sector 1, surface 3 (move sector) is not convex",
+                  "1 sector 1, surface 2 (move sector) is not planar",
+                  "1 the checks passed, but the editor made no adjoin", "1 joined"));
+  EXPECT_THAT(
+      Section(text, "Pairings tried"),
+      ElementsAre("1: forward, rotation 0 (0.500): the move sector is not convex",
+                  "2: forward, rotation 1 (1.41): the move sector is not convex",
+                  "3: forward, rotation 2 (1230): sector 1, surface 2 (move sector) is not planar; "
+                  "then the editor made no adjoin",
+                  "4: forward, rotation 3 (0.000400): sector 1, surface 3 (move sector) is not convex; "
+                  "then the editor made no adjoin",
+                  "5: reversed, rotation 0 (2.00): the checks passed, but the editor made no adjoin",
+                  "6: reversed, rotation 1 (0.500): sector 1, surface 2 (move sector) is not planar; "
+                  "then joined"));
+  // A pairing line too long for one line runs on at a space, indented two spaces.
+  EXPECT_THAT(text, HasSubstr("\n4: forward, rotation 3 (0.000400): sector 1, surface 3 (move sector) is not "
+                              "convex; then the editor\n  made no adjoin\n"));
   // Put back before the adjoin key, the surface to move was joined where it was: no corner moved.
   EXPECT_THAT(Section(text, "After the join, where each corner of the surface to move is now:"),
               ElementsAre("No corner of the surface to move was moved: the editor joined it where it was."));
@@ -215,58 +214,226 @@ TEST(SearchReportTextTest, AnErrorSaysWhereItLeftTheSurfaceToMove) {
   SearchReport report = JoinedAtTheSixth();
   report.ending = SearchEnding::kEditorError;
   report.trials.back().then = Refusal::kNone;
-  EXPECT_THAT(Section(SearchReportText(report), "Pairings tried").back(),
-              ::testing::EndsWith(
-                  "surface 2 of the move sector is not planar; then an editor error after 4 of 4 corners"));
+  EXPECT_THAT(
+      Section(SearchReportText(report), "Pairings tried").back(),
+      ::testing::EndsWith("sector 1, surface 2 (move sector) is not planar; then an editor error after 4 "
+                          "of 4 corners"));
 }
 
-TEST(SearchReportTextTest, ASurfaceThatRefusedEveryPairingIsNamedOnceBelowTheReasons) {
+TEST(SearchReportTextTest, ASurfaceThatRefusedEveryPairingOfASearchWithoutAJoinIsNamedBelowTheReasons) {
   const Refusal kConvex = Refusal::kSurfaceNotConvex;
   const Refusal kPlanar = Refusal::kSurfaceNotPlanar;
-  const std::string refused_all =
-      " of the move sector refused every pairing: look at it first; it may not have been ";
+  const TrialRecord planar_3 = {{false, 0}, 1.0, kPlanar, Refusal::kNoAdjoin, 3, 4, true};
+  const TrialRecord convex_3 = {{false, 1}, 1.0, kConvex, Refusal::kNoAdjoin, 3, 4, true};
+  const TrialRecord convex_1 = {{false, 0}, 1.0, kConvex, Refusal::kNoAdjoin, 1, 4, true};
+  const TrialRecord error_ended = {{false, 2}, 0.5, Refusal::kNone};
+  const std::string look = ": look at it first; it may not have been ";
   const struct {
     const char* label;
+    SearchEnding ending;
     std::vector<TrialRecord> trials;
-    std::string line;  // empty: no such line
+    std::string line;  // on one line again; empty: no such line
+    MoveSurfaceAfterError after_error = MoveSurfaceAfterError::kPutBack;
   } cases[] = {
       {"one surface, not planar",
-       {{{false, 0}, 1.0, kPlanar, Refusal::kNoAdjoin, 3, 4, true},
-        {{false, 1}, 1.0, kPlanar, Refusal::kNoAdjoin, 3, 4, true}},
-       "Surface 3" + refused_all + "flat before the press."},
+       SearchEnding::kNoPairing,
+       {planar_3, planar_3, planar_3},
+       "Sector 1, surface 3 (move sector) refused all 3 pairings tried" + look + "flat before the press."},
       {"one surface, as both checks",
-       {{{false, 0}, 1.0, kPlanar, Refusal::kNoAdjoin, 3, 4, true},
-        {{false, 1}, 1.0, kConvex, Refusal::kNoAdjoin, 3, 4, true}},
-       "Surface 3" + refused_all + "convex or flat before the press."},
+       SearchEnding::kNoPairing,
+       {planar_3, convex_3},
+       "Sector 1, surface 3 (move sector) refused all 2 pairings tried" + look +
+           "convex or flat before the press."},
+      {"stopped after two",
+       SearchEnding::kCancelled,
+       {convex_1, convex_1},
+       "Sector 1, surface 1 (move sector) refused all 2 pairings tried" + look + "convex before the press."},
       {"and the pairing an error ended",
-       {{{false, 0}, 1.0, kConvex, Refusal::kNoAdjoin, 1, 4, true}, {{false, 1}, 0.5, Refusal::kNone}},
-       "Surface 1" + refused_all + "convex before the press."},
-      {"two surfaces share the refusals",
-       {{{false, 0}, 1.0, kPlanar, Refusal::kNoAdjoin, 3, 4, true},
-        {{false, 1}, 1.0, kPlanar, Refusal::kNoAdjoin, 2, 4, true}},
+       SearchEnding::kEditorError,
+       {convex_1, convex_1, error_ended},
+       "Sector 1, surface 1 (move sector) refused all 2 pairings tried before the error" + look +
+           "convex before the press."},
+      // Surface 0 refused first, another surface after it: surface 0 counts as any other.
+      {"surface 0, then another",
+       SearchEnding::kNoPairing,
+       {{{false, 0}, 1.0, kPlanar, Refusal::kNoAdjoin, 0}, planar_3},
        ""},
+      {"another surface, then surface 0",
+       SearchEnding::kNoPairing,
+       {planar_3, {{false, 1}, 1.0, kPlanar, Refusal::kNoAdjoin, 0}},
+       ""},
+      {"one pairing refused", SearchEnding::kCancelled, {planar_3}, ""},
+      {"one refused, the other an error ended", SearchEnding::kEditorError, {planar_3, error_ended}, ""},
+      {"joined after the refusals",
+       SearchEnding::kDone,
+       {planar_3, {{false, 1}, 1.0, kPlanar, Refusal::kJoined, 3, 4, true}},
+       ""},
+      {"the editor had joined when the error came",
+       SearchEnding::kEditorError,
+       {planar_3, planar_3},
+       "",
+       MoveSurfaceAfterError::kLeftJoined},
       {"another check refused one",
-       {{{false, 0}, 1.0, kPlanar, Refusal::kNoAdjoin, 3, 4, true},
-        {{false, 1}, 1.0, Refusal::kSectorNotConvex}},
+       SearchEnding::kNoPairing,
+       {planar_3, {{false, 1}, 1.0, Refusal::kSectorNotConvex}},
        ""},
-      {"the checks passed", {{{false, 0}, 1.0, Refusal::kNoAdjoin}}, ""},
+      {"the checks passed",
+       SearchEnding::kNoPairing,
+       {{{false, 0}, 1.0, Refusal::kNoAdjoin}, {{false, 1}, 1.0, Refusal::kNoAdjoin}},
+       ""},
   };
   for (const auto& c : cases) {
     SearchReport report = JoinedAtTheSixth();
-    report.ending = SearchEnding::kNoPairing;
+    report.ending = c.ending;
+    report.after_error = c.after_error;
     report.trials = c.trials;
+    report.joined_corners.clear();
     const std::string text = SearchReportText(report);
-    std::vector<std::string> found;
-    for (const std::string& line : Lines(text)) {
-      if (line.find("refused every pairing") != std::string::npos) found.push_back(line);
-    }
-    if (c.line.empty()) {
-      EXPECT_THAT(found, ::testing::IsEmpty()) << c.label;
-    } else {
-      EXPECT_THAT(found, ElementsAre(c.line)) << c.label;
+    const std::string block = Block(text, "Sector ");
+    EXPECT_EQ(OnOneLine(block), c.line) << c.label;
+    if (!c.line.empty()) {
       // Below the reasons, apart from them.
-      EXPECT_THAT(text, HasSubstr("\n\n" + c.line + "\n\nPairings tried")) << c.label;
+      EXPECT_THAT(text, HasSubstr("\n\n" + block + "\n\nPairings tried")) << c.label;
     }
+  }
+}
+
+TEST(SearchReportTextTest, TheNearestPairingSaysWhatBecameOfIt) {
+  // The nearest pairing is reversed, rotation 1; the search's trials before it, and its own trial.
+  const std::vector<TrialRecord> before = {
+      {{false, 0}, 0.5, Refusal::kSectorNotConvex, Refusal::kNone, -1, 4},
+      {{false, 1}, 1.5, Refusal::kSurfaceNotPlanar, Refusal::kNoAdjoin, 2, 4, true},
+  };
+  const Pairing nearest = {true, 1};
+  const std::string head = "Nearest pairing: reversed, rotation 1: ";
+  const std::string farthest =
+      "\n  farthest corner 0.750: move corner 2 (vertex 6) to stay corner 0 (vertex 9)";
+  const std::string meet = "the two surfaces already meet, corner to corner\n  ";
+  const struct {
+    const char* label;
+    bool meets;
+    SearchEnding ending;
+    std::vector<TrialRecord> after;  // the trials after those before
+    std::string lines;
+  } cases[] = {
+      // Tried: what refused it first, as its pairing line says; the adjoin key's answer about the
+      // surface put back is told only where it joined.
+      {"refused by a surface",
+       false,
+       SearchEnding::kNoPairing,
+       {{nearest, 0.75, Refusal::kSurfaceNotPlanar, Refusal::kNoAdjoin, 3, 4, true}},
+       head + "sector 1, surface 3 (move sector) is not planar" + farthest},
+      {"refused by a surface, then joined",
+       false,
+       SearchEnding::kDone,
+       {{nearest, 0.75, Refusal::kSurfaceNotConvex, Refusal::kJoined, 3, 4, true}},
+       head + "sector 1, surface 3 (move sector) is not convex; then joined" + farthest},
+      {"refused by the sector",
+       false,
+       SearchEnding::kNoPairing,
+       {{nearest, 0.75, Refusal::kSectorNotConvex}},
+       head + "the move sector is not convex" + farthest},
+      {"joined", false, SearchEnding::kDone, {{nearest, 0.75, Refusal::kJoined}}, head + "joined" + farthest},
+      {"ended by an error",
+       false,
+       SearchEnding::kEditorError,
+       {{nearest, 0.75, Refusal::kNone, Refusal::kNone, -1, 3}},
+       head + "an editor error after 3 of 4 corners" + farthest},
+      // Not tried, and why.
+      {"another pairing joined first",
+       false,
+       SearchEnding::kDone,
+       {{{true, 0}, 2.0, Refusal::kJoined}},
+       head + "not tried: pairing 3 joined first" + farthest},
+      {"joined where it was",
+       false,
+       SearchEnding::kDone,
+       {{{true, 0}, 2.0, Refusal::kSurfaceNotPlanar, Refusal::kJoined, 1, 4, true}},
+       head + "not tried: the editor joined the surfaces where they were, at\n  pairing 3" + farthest},
+      {"stopped by Esc",
+       false,
+       SearchEnding::kCancelled,
+       {},
+       head + "not tried: the search was stopped after pairing 2" + farthest},
+      {"stopped by a close",
+       false,
+       SearchEnding::kClosed,
+       {},
+       head + "not tried: the search was stopped after pairing 2" + farthest},
+      {"an editor error",
+       false,
+       SearchEnding::kEditorError,
+       {{{true, 0}, 2.0, Refusal::kNone, Refusal::kNone, -1, 2}},
+       head + "not tried: an editor error ended the search at pairing 3" + farthest},
+      // Where the surfaces already meet, what became of that pairing follows.
+      {"meet, joined where it was",
+       true,
+       SearchEnding::kDone,
+       {{{true, 0}, 2.0, Refusal::kSurfaceNotPlanar, Refusal::kJoined, 1, 4, true}},
+       head + meet + "not tried: the editor joined the surfaces where they were, at pairing 3"},
+      {"meet, tried and refused",
+       true,
+       SearchEnding::kDone,
+       {{nearest, 0.0, Refusal::kSurfaceNotPlanar, Refusal::kJoined, 1, 4, true}},
+       head + meet + "sector 1, surface 1 (move sector) is not planar; then joined"},
+      {"meet, stopped",
+       true,
+       SearchEnding::kCancelled,
+       {},
+       head + meet + "not tried: the search was stopped after pairing 2"},
+  };
+  for (const auto& c : cases) {
+    SearchReport report = JoinedAtTheSixth();
+    report.ending = c.ending;
+    report.trials = before;
+    report.trials.insert(report.trials.end(), c.after.begin(), c.after.end());
+    report.joined_corners.clear();
+    report.nearest = NearestPairing{nearest, c.meets ? 0.0 : 0.75, 2, 0, 6, 9, c.meets};
+    EXPECT_EQ(Block(SearchReportText(report), "Nearest pairing: "), c.lines) << c.label;
+  }
+}
+
+TEST(SearchReportTextTest, ALineLongerThanAHundredCharactersRunsOnAtASpace) {
+  const std::string ended = "Ended: an editor error before any pairing: ";  // 43 characters
+  const std::string word_98(98, 'w');
+  const std::string cyrillic_word =
+      "\u0436\u0436\u0436\u0436\u0436\u0436\u0436\u0436\u0436\u0436";  // 10 letters, 20 bytes
+  std::string cyrillic;  // 5 words of 10 letters and a space: 55 characters, 105 bytes
+  for (int w = 0; w < 5; ++w) cyrillic += cyrillic_word + " ";
+  std::string long_cyrillic_word;  // 110 letters
+  for (int w = 0; w < 11; ++w) long_cyrillic_word += cyrillic_word;
+  const struct {
+    const char* label;
+    std::string message;
+    std::vector<std::string> lines;  // the ending's lines
+  } cases[] = {
+      {"a hundred characters: one line", std::string(57, 'a'), {ended + std::string(57, 'a')}},
+      {"a hundred and one: broken at the last space that fits",
+       std::string(50, 'a') + " " + std::string(7, 'b'),
+       {ended + std::string(50, 'a'), "  " + std::string(7, 'b')}},
+      {"a space just past the limit", std::string(57, 'a') + " bb", {ended + std::string(57, 'a'), "  bb"}},
+      {"spaces in a row are one break",
+       std::string(50, 'a') + "   " + std::string(50, 'b'),
+       {ended + std::string(50, 'a'), "  " + std::string(50, 'b')}},
+      {"a word longer than a line is broken at the limit",
+       std::string(250, 'x'),
+       {"Ended: an editor error before any pairing:", "  " + std::string(98, 'x'),
+        "  " + std::string(98, 'x'), "  " + std::string(54, 'x')}},
+      {"each line run on again where it must",
+       word_98 + " " + word_98 + " end",
+       {"Ended: an editor error before any pairing:", "  " + word_98, "  " + word_98, "  end"}},
+      {"characters, not bytes", cyrillic + "ab", {ended + cyrillic + "ab"}},
+      {"a long word of two-byte letters is broken between letters",
+       long_cyrillic_word,
+       {"Ended: an editor error before any pairing:", "  " + long_cyrillic_word.substr(0, 2 * 98),
+        "  " + long_cyrillic_word.substr(2 * 98)}},
+  };
+  for (const auto& c : cases) {
+    SearchReport report;
+    report.ending = SearchEnding::kEditorError;
+    report.message = c.message;
+    const std::vector<std::string> lines = Lines(Block(SearchReportText(report), "Ended: "));
+    EXPECT_THAT(lines, ::testing::ElementsAreArray(c.lines)) << c.label;
   }
 }
 
@@ -288,8 +455,10 @@ TEST(SearchReportTextTest, PastAThousandPairingsTheRestAreCountedNotListed) {
   ASSERT_EQ(listed.size(), kListedPairings + 1);
   EXPECT_EQ(listed[999].rfind("1000: forward, rotation 999 (", 0), 0u) << listed[999];
   EXPECT_EQ(listed.back(), "1600 more pairings were tried and are not listed");
-  EXPECT_THAT(Section(text, "Reasons"), ElementsAre("1300 surface 7 of the move sector is not convex",
+  EXPECT_THAT(Section(text, "Reasons"), ElementsAre("1300 sector 0, surface 7 (move sector) is not convex",
                                                     "1300 the checks passed, but the editor made no adjoin"));
+  // Four-digit places and rotations run on where they must, as every other line.
+  EXPECT_THAT(LongLines(text), ::testing::IsEmpty());
   EXPECT_THAT(text, HasSubstr("Ended: CANNOT MAKE A VALID ADJOIN, after 2600 of 2600 pairings\n"));
 
   // Exactly a thousand: all listed, no line for the rest.

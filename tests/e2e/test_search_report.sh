@@ -5,8 +5,9 @@
 #  - A press over non-planar-surface.json (sector 0's raised corner; the cube's high x side to stay,
 #    the other cube's low x side to move), CONVEX SECTOR unticked, tries all 8 pairings and ends
 #    "CANNOT MAKE A VALID ADJOIN". The item then opens the dialog, owned by the main window, which it
-#    disables: its text names the press, the ending, the nearest pairing (reversed, rotation 0, refused
-#    by surface 1 not planar), each reason with its count, and the 8 pairings;
+#    disables: its text names the press, the ending, the nearest pairing in two lines (reversed,
+#    rotation 0, refused by sector 1's surface 1 not planar; its farthest corner), each reason with its
+#    count, and the 8 pairings, none of its lines longer than 100 characters;
 #    its text box is as wide as the longest line; Copy puts the same text on the clipboard, and so do
 #    Ctrl+A and Ctrl+C typed in the text; Esc and Enter close it.
 #  - After the demo's join (its nearest pairing, the fifth in the usual order) the report says where
@@ -87,10 +88,20 @@ e2e_expect "the Close button" Close "$(e2e_field "$E2E_OUT" close)"
 printf '%s\n' "$REPORT_TEXT" >"$E2E_ARTIFACTS/search_report.txt"
 e2e_screenshot search_report_96dpi
 expect_line "Ended: CANNOT MAKE A VALID ADJOIN, after 8 of 8 pairings" "the ending"
-expect_line "Nearest pairing: reversed, rotation 0, farthest corner 0.707 (move corner 1, vertex 7, to stay corner 2, vertex 6): surface 1 of the move sector is not planar; then the editor made no adjoin" "the nearest pairing"
-expect_line "4 surface 0 of the move sector is not planar" "a reason and its count"
-expect_line "1 surface 1 of the move sector is not planar" "another"
-expect_line "1 surface 2 of the move sector is not convex" "another"
+expect_line "Nearest pairing: reversed, rotation 0: sector 1, surface 1 (move sector) is not planar" "the nearest pairing"
+expect_line "  farthest corner 0.707: move corner 1 (vertex 7) to stay corner 2 (vertex 6)" "its farthest corner"
+expect_line "4 sector 1, surface 0 (move sector) is not planar" "a reason and its count"
+expect_line "1 sector 1, surface 1 (move sector) is not planar" "another"
+expect_line "1 sector 1, surface 2 (move sector) is not convex" "another"
+# A pairing line too long for one line runs on, indented two spaces.
+expect_line "1: forward, rotation 0 (1.58): sector 1, surface 2 (move sector) is not convex; then the editor made" "a pairing line"
+expect_line "  no adjoin" "the pairing line run on"
+longest_line="$(printf '%s\n' "$REPORT_TEXT" | awk '{ n = length($0); if (n > max) max = n } END { print max + 0 }')"
+if [ "$longest_line" -le 100 ]; then
+  e2e_log "ok: no line of the report is longer than 100 characters (the longest: $longest_line)"
+else
+  e2e_fail "a line of the report is $longest_line characters long, over 100"
+fi
 for what in "sector 0, surface 5" "sector 1, surface 4" "usual order"; do
   if printf '%s\n' "$REPORT_TEXT" | grep -F -- "$what" >/dev/null; then
     e2e_log "ok: the report names $what"
@@ -136,7 +147,8 @@ REPORT_TEXT="$(printf '%s\n' "$E2E_OUT" | sed -n '/^text:$/,$p' | tail -n +2)"
 printf '%s\n' "$REPORT_TEXT" >"$E2E_ARTIFACTS/search_report_join.txt"
 e2e_screenshot search_report_join
 expect_line "Ended: DONE, pairing 5 of 8, reversed, rotation 0" "the join"
-expect_line "Nearest pairing: reversed, rotation 0, farthest corner 0.500 (move corner 3, vertex 0, to stay corner 0, vertex 1): joined" "the nearest pairing, the one joined"
+expect_line "Nearest pairing: reversed, rotation 0: joined" "the nearest pairing, the one joined"
+expect_line "  farthest corner 0.500: move corner 3 (vertex 0) to stay corner 0 (vertex 1)" "its farthest corner"
 # The demo's surface to move is sector 1's [4, 7, 3, 0], the surface to stay sector 0's [1, 2, 6, 5].
 expect_line "move corner 0 (vertex 4) to stay corner 3 (vertex 5): 0.500" "a corner after the join"
 expect_line "move corner 1 (vertex 7) to stay corner 2 (vertex 6): 0.500" "another"
