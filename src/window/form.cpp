@@ -14,7 +14,8 @@ TForm1::TForm1(Platform& platform, SearchHost& search, LinkState& link)
       selection_(link.JedApp, link.SurfaceSelection, {StayBox, MoveBox, StaySelText, MoveSelText}, boxes_),
       search_(search, boxes_,
               [this](const SearchReport& report) {
-                presses_.Keep(report, platform_.Now(), by_key_ ? PressedBy::kAdjoinKey : PressedBy::kAdjoinButton);
+                presses_.Keep(report, platform_.Now(),
+                              by_key_ ? PressedBy::kAdjoinKey : PressedBy::kAdjoinButton);
               }),
       adjoin_(link.JedApp, link.SurfaceSelection, link.Adjoin, {AdjoinButton, CSCBox, CSFBox, PSFBox},
               search_) {}

@@ -9,7 +9,9 @@
 
 namespace quorvil {
 
-HWND Win32Platform::Owner() const { return box_owner_ != nullptr && IsWindow(box_owner_) ? box_owner_ : nullptr; }
+HWND Win32Platform::Owner() const {
+  return box_owner_ != nullptr && IsWindow(box_owner_) ? box_owner_ : nullptr;
+}
 
 void Win32Platform::ShowBox(BoxKind kind, const std::string& text, BoxFront front) {
   const HWND owner = Owner();
@@ -20,7 +22,8 @@ void Win32Platform::ShowBox(BoxKind kind, const std::string& text, BoxFront fron
   }
   const UINT icon = kind == BoxKind::kError ? MB_ICONSTOP : 0;
   const UINT to_front = front.set_foreground ? MB_SETFOREGROUND : 0;
-  MessageBoxW(owner, win::ToUtf16(text).c_str(), win::ToUtf16(kWindow.title).c_str(), MB_OK | icon | to_front);
+  MessageBoxW(owner, win::ToUtf16(text).c_str(), win::ToUtf16(kWindow.title).c_str(),
+              MB_OK | icon | to_front);
 }
 
 bool Win32Platform::OwnWindowInFront() {

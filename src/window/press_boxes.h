@@ -28,8 +28,8 @@ class PressBoxes final : public UserMessages {
  private:
   void Show(BoxKind kind, const std::string& text) {
     // Asked just before the box opens: the designer may have gone to another window since the key.
-    const BoxFront front = by_key_ ? BoxFront{.set_foreground = true, .flash = !platform_.OwnWindowInFront()}
-                                   : BoxFront{};
+    const BoxFront front =
+        by_key_ ? BoxFront{.set_foreground = true, .flash = !platform_.OwnWindowInFront()} : BoxFront{};
     const RaisedFlag open(box_open_);
     platform_.ShowBox(kind, text, front);
   }

@@ -138,8 +138,8 @@ void ShowPress(Dialog& d, std::size_t shown) {
   EnableWindow(d.later, has_later ? TRUE : FALSE);
   if ((focus == d.earlier && !has_earlier) || (focus == d.later && !has_later)) {
     const HWND other = focus == d.earlier ? d.later : d.earlier;
-    SendMessageW(d.window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(IsWindowEnabled(other) ? other : d.text_box),
-                 TRUE);
+    SendMessageW(d.window, WM_NEXTDLGCTL,
+                 reinterpret_cast<WPARAM>(IsWindowEnabled(other) ? other : d.text_box), TRUE);
   }
 }
 

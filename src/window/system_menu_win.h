@@ -1,11 +1,11 @@
 #pragma once
 // Quorvil's own items at the end of the main window's system menu (Alt+Space), below a separator:
 // "Fast search", ticked or not and remembered per user; "Search report...", which shows what the
-// last ADJOIN presses did, the last first, as the form keeps them in memory for the run; "Adjoin key...", which chooses the key that runs
-// REFRESH and ADJOIN from any window, remembered per user and registered with the system while the
-// window is shown; and "Keep on top", ticked or not and remembered per user, which keeps the window
-// above others. The first three are greyed while a search runs and do nothing while a handler runs;
-// the report's also until the first press.
+// last ADJOIN presses did, the last first, as the form keeps them in memory for the run; "Adjoin key...",
+// which chooses the key that runs REFRESH and ADJOIN from any window, remembered per user and registered with
+// the system while the window is shown; and "Keep on top", ticked or not and remembered per user, which keeps
+// the window above others. The first three are greyed while a search runs and do nothing while a handler
+// runs; the report's also until the first press.
 
 #include <windows.h>
 

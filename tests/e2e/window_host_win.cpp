@@ -31,7 +31,8 @@ class WindowTestPlatform : public quorvil::Win32Platform {
       return;
     }
     Win32Platform::ShowBox(kind, text, front);
-    if (kind == quorvil::BoxKind::kError && report_fails_) throw std::runtime_error("THE ERROR REPORT FAILED");
+    if (kind == quorvil::BoxKind::kError && report_fails_)
+      throw std::runtime_error("THE ERROR REPORT FAILED");
   }
   void Terminate() override {
     if (!starting_) Win32Platform::Terminate();
