@@ -34,6 +34,7 @@ bool Win32Platform::OwnWindowInFront() {
 }
 
 void Win32Platform::BringBoxForward() {
+  // A box over one of the dialogs is the popup last active, not the dialog it is over.
   const HWND owner = Owner();
   if (owner != nullptr) SetForegroundWindow(GetLastActivePopup(owner));
 }
