@@ -10,13 +10,36 @@
 
 namespace quorvil {
 
+// A box the program shows: its message (no icon) or the default error report (the stop icon).
+enum class BoxKind { kMessage, kError };
+
+// How a box comes before the user. A box of a press the adjoin key started asks for the front; where
+// another program's window is in front as it opens, the taskbar button also flashes until the program
+// is in front.
+struct BoxFront {
+  bool set_foreground = false;  // MB_SETFOREGROUND
+  bool flash = false;           // FlashWindowEx, FLASHW_TRAY | FLASHW_TIMERNOFG, just before it opens
+  constexpr bool operator==(const BoxFront&) const = default;
+};
+
 class Platform : public UserMessages {
  public:
   virtual ~Platform() = default;
 
-  // The default error report for an error that ended a handler: the error's text, the stop icon, one
-  // OK button, the application title as caption. Returns when the user has closed it.
-  virtual void ShowError(const std::string& text) = 0;
+  // A box of `kind`: `text`, one OK button, the application title as caption, modal and owned by the
+  // main window once it exists; brought before the user as `front` says. Returns when the user has
+  // closed it.
+  virtual void ShowBox(BoxKind kind, const std::string& text, BoxFront front) = 0;
+  // The program's message, as it always comes.
+  void ShowMessage(const std::string& text) final { ShowBox(BoxKind::kMessage, text, {}); }
+  // The default error report for an error that ended a handler, as it always comes.
+  void ShowError(const std::string& text) { ShowBox(BoxKind::kError, text, {}); }
+
+  // Whether the window in front is one of the program's own.
+  virtual bool OwnWindowInFront() = 0;
+  // Brings the box or dialog open over the main window (its last active popup) to the front; the
+  // main window itself when none is open.
+  virtual void BringBoxForward() = 0;
 
   // Asks the application to end its message loop; the loop ends once it next runs.
   virtual void Terminate() = 0;

@@ -9,9 +9,14 @@ namespace quorvil {
 
 TForm1::TForm1(Platform& platform, SearchHost& search, LinkState& link)
     : platform_(platform),
+      boxes_(platform, by_key_),
       link_(platform, link.JedApp),
-      selection_(link.JedApp, link.SurfaceSelection, {StayBox, MoveBox, StaySelText, MoveSelText}, platform),
-      search_(search),
+      selection_(link.JedApp, link.SurfaceSelection, {StayBox, MoveBox, StaySelText, MoveSelText}, boxes_),
+      search_(search, boxes_,
+              [this](const SearchReport& report) {
+                presses_.Keep(report, platform_.Now(),
+                              by_key_ ? PressedBy::kAdjoinKey : PressedBy::kAdjoinButton);
+              }),
       adjoin_(link.JedApp, link.SurfaceSelection, link.Adjoin, {AdjoinButton, CSCBox, CSFBox, PSFBox},
               search_) {}
 
@@ -26,7 +31,7 @@ void TForm1::Run(Handler&& handler) {
   try {
     std::forward<Handler>(handler)();
   } catch (...) {
-    platform_.ShowError(HandledErrorText());
+    boxes_.ShowError(HandledErrorText());
   }
 }
 
@@ -60,12 +65,20 @@ void TForm1::DeliverMouseUp(int control_id, MouseButton button, int x, int y) {
   }
 }
 
-void TForm1::DeliverAdjoinKey() {
+KeyAnswer TForm1::DeliverAdjoinKey(bool dialog_open) {
+  // The designer whose key seems to do nothing sees why: the box or dialog that waits for them.
+  if (dialog_open || boxes_.box_open()) {
+    platform_.BringBoxForward();
+    return KeyAnswer::kBoxForward;
+  }
   if (handler_running_) {
     search_.KeyPressed();
-    return;
+    return KeyAnswer::kStopAsked;
   }
+  // Held up for the error report too, which Run shows after the handler has ended.
+  const RaisedFlag by_key(by_key_);
   Run([this] { AdjoinKeyPressed(); });
+  return KeyAnswer::kPress;
 }
 
 void TForm1::FormCreate() {

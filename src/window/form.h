@@ -23,10 +23,19 @@
 #include "ui/search_host.h"
 #include "window/controls.h"
 #include "window/key_stop.h"
+#include "window/press_boxes.h"
+#include "window/press_history.h"
 
 namespace quorvil {
 
 enum class MouseButton { kLeft, kRight, kMiddle };
+
+// What the adjoin key did.
+enum class KeyAnswer {
+  kPress,       // REFRESH and ADJOIN ran, as the key's press
+  kBoxForward,  // a box or dialog of Quorvil's was open: it was brought to the front, nothing else
+  kStopAsked,   // within a handler: a running search stops as at Esc; at any other time nothing
+};
 
 class TForm1 {
  public:
@@ -52,10 +61,14 @@ class TForm1 {
   void DeliverClick(int control_id);
   void DeliverDoubleClick(int control_id);
   void DeliverMouseUp(int control_id, MouseButton button, int x, int y);
-  // The adjoin key, pressed in any window. Between handlers it runs AdjoinKeyPressed; while a search
-  // runs it stops the search as Esc does; at any other time within a handler it does nothing.
-  void DeliverAdjoinKey();
+  // The adjoin key, pressed in any window. While a box of a handler, or one of the system menu's
+  // dialogs (`dialog_open`), is open it brings that to the front and makes no call; else, while a
+  // search runs it stops the search as Esc does, at any other time within a handler it does nothing;
+  // between handlers it runs AdjoinKeyPressed, whose boxes ask for the front.
+  KeyAnswer DeliverAdjoinKey(bool dialog_open = false);
   bool handler_running() const { return handler_running_; }
+  // The presses the search report keeps.
+  const PressHistory& presses() const { return presses_; }
 
   // Event handlers.
   void FormCreate();
@@ -73,6 +86,9 @@ class TForm1 {
   void Run(Handler&& handler);
 
   Platform& platform_;
+  bool by_key_ = false;  // the event that runs was started by the adjoin key
+  PressBoxes boxes_;     // before the behaviours that show them
+  PressHistory presses_;
   std::array<Control*, kControlCount> controls_{
 #define QUORVIL_CONTROL(row, ...) &row,
 #include "window/controls.def"

@@ -39,7 +39,9 @@ FormWindow::FormWindow(Win32Platform& platform, LinkState& link, HINSTANCE insta
     : platform_(platform),
       instance_(instance),
       feedback_(platform, system_menu_),
-      form_(platform, feedback_, link) {}
+      form_(platform, feedback_, link) {
+  system_menu_.ShowPressesOf(form_.presses());
+}
 
 // The child windows draw with the fonts, brushes and logo, which the members free after this.
 FormWindow::~FormWindow() { Destroy(); }
@@ -338,15 +340,9 @@ bool FormWindow::OnSetCursor(HWND over, int hit) {
 }
 
 void FormWindow::OnAdjoinKey() {
-  // With the report's or the key's own dialog open the key does nothing.
-  if (system_menu_.dialog_open()) return;
-  // Within a handler the press is not the key's to make: a running search stops, nothing else.
-  if (form_.handler_running()) {
-    form_.DeliverAdjoinKey();
-    return;
-  }
   const HWND in_front = GetForegroundWindow();
-  form_.DeliverAdjoinKey();
+  // With a box or a dialog of Quorvil's open it comes forward; within a handler a running search stops.
+  if (form_.DeliverAdjoinKey(system_menu_.dialog_open()) != KeyAnswer::kPress) return;
   AfterEvent();
   // The window the key was pressed in is in front again, once the press's boxes are closed; unless
   // it was Quorvil's own, or the user has since gone to another program.

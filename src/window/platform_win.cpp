@@ -9,14 +9,35 @@
 
 namespace quorvil {
 
-void Win32Platform::Box(const std::string& text, UINT icon) {
-  const HWND owner = box_owner_ != nullptr && IsWindow(box_owner_) ? box_owner_ : nullptr;
-  MessageBoxW(owner, win::ToUtf16(text).c_str(), win::ToUtf16(kWindow.title).c_str(), MB_OK | icon);
+HWND Win32Platform::Owner() const {
+  return box_owner_ != nullptr && IsWindow(box_owner_) ? box_owner_ : nullptr;
 }
 
-void Win32Platform::ShowMessage(const std::string& text) { Box(text, 0); }
+void Win32Platform::ShowBox(BoxKind kind, const std::string& text, BoxFront front) {
+  const HWND owner = Owner();
+  if (front.flash && owner != nullptr) {
+    // Until the window is in front: the system stops it then.
+    FLASHWINFO flash{sizeof flash, owner, FLASHW_TRAY | FLASHW_TIMERNOFG, 0, 0};
+    FlashWindowEx(&flash);
+  }
+  const UINT icon = kind == BoxKind::kError ? MB_ICONSTOP : 0;
+  const UINT to_front = front.set_foreground ? MB_SETFOREGROUND : 0;
+  MessageBoxW(owner, win::ToUtf16(text).c_str(), win::ToUtf16(kWindow.title).c_str(),
+              MB_OK | icon | to_front);
+}
 
-void Win32Platform::ShowError(const std::string& text) { Box(text, MB_ICONSTOP); }
+bool Win32Platform::OwnWindowInFront() {
+  const HWND front = GetForegroundWindow();
+  DWORD process = 0;
+  if (front == nullptr || GetWindowThreadProcessId(front, &process) == 0) return false;
+  return process == GetCurrentProcessId();
+}
+
+void Win32Platform::BringBoxForward() {
+  // A box over one of the dialogs is the popup last active, not the dialog it is over.
+  const HWND owner = Owner();
+  if (owner != nullptr) SetForegroundWindow(GetLastActivePopup(owner));
+}
 
 void Win32Platform::Terminate() {
   terminated_ = true;

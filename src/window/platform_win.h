@@ -15,8 +15,9 @@ class Win32Platform : public Platform {
   Win32Platform(const Win32Platform&) = delete;
   Win32Platform& operator=(const Win32Platform&) = delete;
 
-  void ShowMessage(const std::string& text) override;
-  void ShowError(const std::string& text) override;
+  void ShowBox(BoxKind kind, const std::string& text, BoxFront front) override;
+  bool OwnWindowInFront() override;
+  void BringBoxForward() override;
   void Terminate() override;
   void OpenDocument(const std::string& document) override;
   host::DispatchPtr CreateObject(const std::string& prog_id) override;
@@ -29,7 +30,8 @@ class Win32Platform : public Platform {
   bool terminated() const { return terminated_; }
 
  private:
-  void Box(const std::string& text, UINT icon);
+  // The box's owner: the main window while it exists.
+  HWND Owner() const;
 
   HWND box_owner_ = nullptr;
   bool terminated_ = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include "win/text_win.h"
 #include "win/unique_handle.h"
@@ -30,9 +31,12 @@ constexpr int kMostLinesShown = 32;  // a longer report scrolls
 constexpr int kFewestLinesShown = 8;
 
 struct Dialog {
-  std::wstring text;  // with Windows' line ends
+  std::vector<std::wstring> texts;  // the presses' texts, the oldest first, with Windows' line ends
+  std::size_t shown = 0;            // the press shown
   HWND window = nullptr;
   HWND text_box = nullptr;
+  HWND earlier = nullptr;
+  HWND later = nullptr;
   HWND copy = nullptr;
   HWND close = nullptr;
   UINT dpi = dpi::kLayout;
@@ -59,25 +63,31 @@ void MakeFonts(Dialog& d) {
   d.ui_font =
       MakeFont({.face = "MS Shell Dlg 2", .look_alikes = kSansLookAlikes, .height = d.Scale(kUiFontHeight)});
   SendMessageW(d.text_box, WM_SETFONT, reinterpret_cast<WPARAM>(d.text_font.get()), TRUE);
-  SendMessageW(d.copy, WM_SETFONT, reinterpret_cast<WPARAM>(d.ui_font.get()), TRUE);
-  SendMessageW(d.close, WM_SETFONT, reinterpret_cast<WPARAM>(d.ui_font.get()), TRUE);
+  for (const HWND button : {d.earlier, d.later, d.copy, d.close}) {
+    SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(d.ui_font.get()), TRUE);
+  }
 }
 
-// The text box's size that shows the longest line whole and up to kMostLinesShown lines.
+// The text box's size that shows the longest line of every press whole and up to kMostLinesShown
+// lines, so that stepping from one press to another keeps the dialog as it is.
 SIZE TextSizeFor(const Dialog& d) {
   const win::UniqueWindowDc dc = win::GetClientDc(d.text_box);
   const win::UniqueSelection selected = win::SelectInto(dc.get(), d.text_font.get());
   int widest = 0;
   int lines = 0;
-  std::wstring_view rest = d.text;
-  while (!rest.empty()) {
-    const std::size_t end = rest.find(L"\r\n");
-    const std::wstring_view line = rest.substr(0, end);
-    SIZE extent{};
-    GetTextExtentPoint32W(dc.get(), line.data(), static_cast<int>(line.size()), &extent);
-    widest = std::max(widest, static_cast<int>(extent.cx));
-    ++lines;
-    rest = end == std::wstring_view::npos ? std::wstring_view{} : rest.substr(end + 2);
+  for (const std::wstring& text : d.texts) {
+    int text_lines = 0;
+    std::wstring_view rest = text;
+    while (!rest.empty()) {
+      const std::size_t end = rest.find(L"\r\n");
+      const std::wstring_view line = rest.substr(0, end);
+      SIZE extent{};
+      GetTextExtentPoint32W(dc.get(), line.data(), static_cast<int>(line.size()), &extent);
+      widest = std::max(widest, static_cast<int>(extent.cx));
+      ++text_lines;
+      rest = end == std::wstring_view::npos ? std::wstring_view{} : rest.substr(end + 2);
+    }
+    lines = std::max(lines, text_lines);
   }
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc.get(), &metrics);
@@ -88,9 +98,9 @@ SIZE TextSizeFor(const Dialog& d) {
               shown * static_cast<int>(metrics.tmHeight) + edge + GetSystemMetrics(SM_CYHSCROLL)};
 }
 
-// The smallest client area: the two buttons and the margins around them.
+// The smallest client area: the four buttons and the margins around them.
 SIZE SmallestClient(const Dialog& d) {
-  return SIZE{d.Scale(3 * kMargin + 2 * kButtonWidth), d.Scale(3 * kMargin + kButtonHeight) + d.Scale(40)};
+  return SIZE{d.Scale(5 * kMargin + 4 * kButtonWidth), d.Scale(3 * kMargin + kButtonHeight) + d.Scale(40)};
 }
 
 void Layout(const Dialog& d) {
@@ -108,6 +118,29 @@ void Layout(const Dialog& d) {
                SWP_NOZORDER | SWP_NOACTIVATE);
   SetWindowPos(d.copy, nullptr, right - 2 * (margin + button_width), button_top, button_width, button_height,
                SWP_NOZORDER | SWP_NOACTIVATE);
+  // Earlier and Later at the left, apart from the two that act on the dialog.
+  SetWindowPos(d.earlier, nullptr, margin, button_top, button_width, button_height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(d.later, nullptr, 2 * margin + button_width, button_top, button_width, button_height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Shows the press at `shown`, from its first line; the steps that lead nowhere are greyed.
+void ShowPress(Dialog& d, std::size_t shown) {
+  d.shown = shown;
+  SetWindowTextW(d.text_box, d.texts[shown].c_str());
+  SendMessageW(d.text_box, EM_SETSEL, 0, 0);
+  const bool has_earlier = shown > 0;
+  const bool has_later = shown + 1 < d.texts.size();
+  // A greyed button cannot keep the focus: it goes to the other step, else to the text.
+  const HWND focus = GetFocus();
+  EnableWindow(d.earlier, has_earlier ? TRUE : FALSE);
+  EnableWindow(d.later, has_later ? TRUE : FALSE);
+  if ((focus == d.earlier && !has_earlier) || (focus == d.later && !has_later)) {
+    const HWND other = focus == d.earlier ? d.later : d.earlier;
+    SendMessageW(d.window, WM_NEXTDLGCTL,
+                 reinterpret_cast<WPARAM>(IsWindowEnabled(other) ? other : d.text_box), TRUE);
+  }
 }
 
 // Sized for the text and centred on the owner, all within the owner's monitor.
@@ -135,11 +168,12 @@ bool OpenClipboardSoon(HWND owner) {
 void CopyToClipboard(const Dialog& d) {
   if (!OpenClipboardSoon(d.window)) return;
   EmptyClipboard();
-  const std::size_t bytes = (d.text.size() + 1) * sizeof(wchar_t);
+  const std::wstring& text = d.texts[d.shown];
+  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
   if (memory != nullptr) {
     if (void* to = GlobalLock(memory); to != nullptr) {
-      std::wmemcpy(static_cast<wchar_t*>(to), d.text.c_str(), d.text.size() + 1);
+      std::wmemcpy(static_cast<wchar_t*>(to), text.c_str(), text.size() + 1);
       GlobalUnlock(memory);
       // The clipboard owns the memory once it has taken it.
       if (SetClipboardData(CF_UNICODETEXT, memory) != nullptr) memory = nullptr;
@@ -185,16 +219,17 @@ void OnInit(Dialog& d, HWND window) {
       WS_EX_CLIENTEDGE, WC_EDITW, nullptr,
       WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL,
       kSearchReportTextId);
+  d.earlier = child(0, WC_BUTTONW, L"&Earlier", BS_PUSHBUTTON, kSearchReportEarlierId);
+  d.later = child(0, WC_BUTTONW, L"&Later", BS_PUSHBUTTON, kSearchReportLaterId);
   d.copy = child(0, WC_BUTTONW, L"Copy", BS_PUSHBUTTON, kSearchReportCopyId);
   d.close = child(0, WC_BUTTONW, L"Close", BS_DEFPUSHBUTTON, kSearchReportCloseId);
   SetWindowSubclass(d.text_box, &TextProc, kTextSubclassId, 0);
   SendMessageW(d.text_box, EM_SETLIMITTEXT, 0, 0);  // the longest there is, not 32,767 characters
-  SetWindowTextW(d.text_box, d.text.c_str());
   MakeFonts(d);
   PlaceForText(d);
   Layout(d);
   SetFocus(d.text_box);
-  SendMessageW(d.text_box, EM_SETSEL, 0, 0);
+  ShowPress(d, d.texts.size() - 1);
 }
 
 // `d`: null before WM_INITDIALOG.
@@ -229,6 +264,14 @@ INT_PTR OnMessage(Dialog* d, HWND window, UINT message, WPARAM wparam, LPARAM lp
         case kSearchReportCopyId:
           if (d != nullptr && HIWORD(wparam) == BN_CLICKED) CopyToClipboard(*d);
           return TRUE;
+        case kSearchReportEarlierId:
+          if (d != nullptr && HIWORD(wparam) == BN_CLICKED && d->shown > 0) ShowPress(*d, d->shown - 1);
+          return TRUE;
+        case kSearchReportLaterId:
+          if (d != nullptr && HIWORD(wparam) == BN_CLICKED && d->shown + 1 < d->texts.size()) {
+            ShowPress(*d, d->shown + 1);
+          }
+          return TRUE;
         case IDOK:      // Close, or Enter
         case IDCANCEL:  // Esc, or the close box
           EndDialog(window, 0);
@@ -243,9 +286,10 @@ INT_PTR OnMessage(Dialog* d, HWND window, UINT message, WPARAM wparam, LPARAM lp
 
 }  // namespace
 
-void ShowSearchReportDialog(HWND owner, std::string_view text) {
+void ShowSearchReportDialog(HWND owner, const std::vector<std::string>& texts) {
+  if (texts.empty()) return;
   Dialog dialog;
-  dialog.text = WindowsLineEnds(text);
+  for (const std::string& text : texts) dialog.texts.push_back(WindowsLineEnds(text));
   // An exception in a handler closes the dialog and is thrown again here once it has closed.
   RunGuardedDialog<Dialog, &OnMessage, 0>(owner, kStyle, kExStyle, dialog);
 }

@@ -44,8 +44,8 @@ class SearchFeedback final : public SearchHost {
   StopRequest PollStop() override;
   void SearchEnded() override;
   bool FastSearch() override { return menu_.fast_search(); }
-  // The "Search report..." item of the system menu opens it.
-  void SearchReported(SearchReport report) override { menu_.KeepReport(std::move(report)); }
+  // The form keeps the press; from now on the "Search report..." item opens it.
+  void SearchReported(SearchReport /*report*/) override { menu_.PressKept(); }
 
  private:
   Win32Platform& platform_;

@@ -1,8 +1,9 @@
 #include "window/system_menu_win.h"
 
+#include <string>
 #include <utility>
+#include <vector>
 
-#include "report/search_report_text.h"
 #include "win/text_win.h"
 #include "window/adjoin_key_dialog_win.h"
 #include "window/raised_flag.h"
@@ -42,7 +43,7 @@ void SystemMenu::Install(HWND window) {
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING | (fast_search_ ? MF_CHECKED : MF_UNCHECKED), kFastSearchCommand,
                 kFastSearchItem);
-    AppendMenuW(menu, MF_STRING | (report_ ? MF_ENABLED : MF_GRAYED), kSearchReportCommand,
+    AppendMenuW(menu, MF_STRING | (AnyPress() ? MF_ENABLED : MF_GRAYED), kSearchReportCommand,
                 kSearchReportItem);
     AppendMenuW(menu, MF_STRING, kAdjoinKeyCommand, AdjoinKeyItem().c_str());
     AppendMenuW(menu, MF_STRING | (keep_on_top_ ? MF_CHECKED : MF_UNCHECKED), kKeepOnTopCommand,
@@ -89,20 +90,20 @@ bool SystemMenu::OnCommand(WPARAM command, bool handler_running) {
 void SystemMenu::SetSearchRunning(bool running) {
   search_running_ = running;
   Enable(kFastSearchCommand, !running);
-  Enable(kSearchReportCommand, !running && report_);
+  Enable(kSearchReportCommand, !running && AnyPress());
   Enable(kAdjoinKeyCommand, !running);
 }
 
-void SystemMenu::KeepReport(SearchReport report) {
-  report_ = std::move(report);
-  Enable(kSearchReportCommand, !search_running_);
-}
+void SystemMenu::PressKept() { Enable(kSearchReportCommand, !search_running_); }
 
 void SystemMenu::OnSearchReport() {
-  if (!report_ || window_ == nullptr) return;
+  if (!AnyPress() || window_ == nullptr) return;
   const RaisedFlag open(dialog_open_);
-  // The text is made only now, however long the search was.
-  ShowSearchReportDialog(window_, SearchReportText(*report_));
+  // The texts are made only now, however long the searches were.
+  std::vector<std::string> texts;
+  texts.reserve(presses_->size());
+  for (std::size_t place = 0; place < presses_->size(); ++place) texts.push_back(presses_->Text(place));
+  ShowSearchReportDialog(window_, texts);
 }
 
 void SystemMenu::OnFastSearch() {

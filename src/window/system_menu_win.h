@@ -1,11 +1,11 @@
 #pragma once
 // Quorvil's own items at the end of the main window's system menu (Alt+Space), below a separator:
 // "Fast search", ticked or not and remembered per user; "Search report...", which shows what the
-// last ADJOIN press did, kept in memory for the run; "Adjoin key...", which chooses the key that runs
-// REFRESH and ADJOIN from any window, remembered per user and registered with the system while the
-// window is shown; and "Keep on top", ticked or not and remembered per user, which keeps the window
-// above others. The first three are greyed while a search runs and do nothing while a handler runs;
-// the report's also until the first press.
+// last ADJOIN presses did, the last first, as the form keeps them in memory for the run; "Adjoin key...",
+// which chooses the key that runs REFRESH and ADJOIN from any window, remembered per user and registered with
+// the system while the window is shown; and "Keep on top", ticked or not and remembered per user, which keeps
+// the window above others. The first three are greyed while a search runs and do nothing while a handler
+// runs; the report's also until the first press.
 
 #include <windows.h>
 
@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "report/search_report.h"
 #include "window/adjoin_key.h"
+#include "window/press_history.h"
 
 namespace quorvil {
 
@@ -44,8 +44,10 @@ class SystemMenu {
   // The "Fast search" item is ticked: the next press searches the fast way.
   bool fast_search() const { return fast_search_; }
 
-  // Keeps the last press's report in place of the one before; its item opens it.
-  void KeepReport(SearchReport report);
+  // The presses the report's item shows, kept by the form; set once, before the window is made.
+  void ShowPressesOf(const PressHistory& presses) { presses_ = &presses; }
+  // A press has been kept: the report's item opens it.
+  void PressKept();
 
   // Whether WM_HOTKEY's `id` is the adjoin key's.
   bool IsAdjoinKey(WPARAM id) const { return key_registered_ && id == static_cast<WPARAM>(key_id_); }
@@ -54,6 +56,7 @@ class SystemMenu {
 
  private:
   void Enable(unsigned command, bool enable) const;
+  bool AnyPress() const { return presses_ != nullptr && !presses_->empty(); }
   void OnFastSearch();
   void OnSearchReport();
   void OnAdjoinKey();
@@ -71,7 +74,7 @@ class SystemMenu {
   bool fast_search_ = false;
   bool search_running_ = false;
   bool dialog_open_ = false;
-  std::optional<SearchReport> report_;
+  const PressHistory* presses_ = nullptr;
   std::optional<AdjoinKey> key_;  // chosen, or kept and usable; registered or held by another program
   bool key_registered_ = false;
   int key_id_ = 1;      // the registration's id; a new key is tried under the other before the old goes

@@ -1,6 +1,6 @@
 // The adjoin key: its press (REFRESH as its button runs it, then ADJOIN as a mouse release runs it),
-// the key while a handler runs and during a search, and which kept values count, with the system
-// menu's text for each.
+// how the boxes of its press come before the designer, the key while a box or dialog is open, while a
+// handler runs and during a search, and which kept values count, with the system menu's text for each.
 
 #include "window/adjoin_key.h"
 
@@ -168,7 +168,7 @@ TEST_F(AdjoinKeyTest, TheKeyJoinsTheSurfacesTheEditorHasSelectedNow) {
   EXPECT_EQ(level().sectors[0].surfaces[1].adjoin_sc, 1);
 }
 
-TEST_F(AdjoinKeyTest, WhileAHandlerRunsTheKeyDoesNothingAndLeavesNothingBehind) {
+TEST_F(AdjoinKeyTest, WhileAHandlerRunsTheKeyMakesNoCallAndLeavesNothingBehind) {
   StartFresh(Nothing);
   level().multiselection[1].clear();
   NothingAdjoins();
@@ -242,6 +242,155 @@ TEST_F(AdjoinKeyTest, DuringASearchTheKeyStopsItAsEscDoes) {
   form_.DeliverAdjoinKey();
   EXPECT_THAT(platform_.events, ElementsAre("busy", "idle"));
   EXPECT_TRUE(SameGeometry(level(), before));
+}
+
+// A press that ends at a box, as its setup makes it end.
+struct EndingCase {
+  const char* label;
+  void (*setup)(standin::Editor& editor, RecordingSearchHost& search);
+  const char* box;
+};
+
+// clang-format off
+const EndingCase kEndingCases[] = {
+    {"refresh_finds_nothing_multiselected",
+     [](standin::Editor& editor, RecordingSearchHost&) { editor.level().multiselection[1].clear(); },
+     "message: MULTISELECT A SURFACE TO MOVE AND REFRESH"},
+    {"a_check_refuses",
+     [](standin::Editor& editor, RecordingSearchHost&) {
+       editor.OverrideAnswer("sector[0]", "IsConvex", host::Variant::Bool(false));
+     },
+     "message: STAY SECTOR IS NOT CONVEX"},
+    {"no_pairing_joins",
+     [](standin::Editor& editor, RecordingSearchHost&) {
+       editor.OverrideAnswer("app", "SendKey", host::Variant::Empty());
+     },
+     "message: CANNOT MAKE A VALID ADJOIN"},
+    {"stopped",
+     [](standin::Editor& editor, RecordingSearchHost& search) {
+       editor.OverrideAnswer("app", "SendKey", host::Variant::Empty());
+       search.stop_at = [](int poll) { return poll == 3 ? StopRequest::kCancel : StopRequest::kNone; };
+     },
+     "message: ADJOIN CANCELLED"},
+    // The fifth call, after REFRESH's four, is the press's first.
+    {"an_editor_error",
+     [](standin::Editor& editor, RecordingSearchHost&) {
+       editor.FailAtInvoke(5, host::Fault::kException, "map is locked");
+     },
+     "error: Level: map is locked"},
+};
+// clang-format on
+
+void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.label; }
+
+class KeyBoxTest : public AdjoinKeyTest, public ::testing::WithParamInterface<EndingCase> {
+ protected:
+  void StartCase() {
+    StartFresh(Nothing);
+    search_.stop_at = nullptr;
+    platform_.fronts.clear();
+    GetParam().setup(editor(), search_);
+  }
+};
+
+TEST_P(KeyBoxTest, ThePressByKeyAsksForTheFrontAndFlashesWhenAnotherProgramIsInFront) {
+  const EndingCase& c = GetParam();
+  StartCase();
+  platform_.own_window_in_front = true;
+  EXPECT_EQ(form_.DeliverAdjoinKey(), KeyAnswer::kPress);
+  EXPECT_THAT(platform_.Boxes(), ElementsAre(c.box));
+  EXPECT_THAT(platform_.fronts, ElementsAre(BoxFront{.set_foreground = true, .flash = false}))
+      << "Quorvil's own window in front: the box comes forward without a flash";
+
+  StartCase();
+  platform_.own_window_in_front = false;
+  form_.DeliverAdjoinKey();
+  EXPECT_THAT(platform_.Boxes(), ElementsAre(c.box));
+  EXPECT_THAT(platform_.fronts, ElementsAre(BoxFront{.set_foreground = true, .flash = true}))
+      << "another program's window in front: the taskbar button flashes as well";
+  EXPECT_FALSE(form_.handler_running());
+}
+
+TEST_P(KeyBoxTest, ThePressByTheButtonsShowsTheSameBoxAsItAlwaysCame) {
+  const EndingCase& c = GetParam();
+  // A key press first: what it raised must not outlast it.
+  StartCase();
+  form_.DeliverAdjoinKey();
+  StartCase();
+  platform_.own_window_in_front = false;
+  ByTheButtons();
+  EXPECT_THAT(platform_.Boxes(), ElementsAre(c.box));
+  EXPECT_THAT(platform_.fronts, ElementsAre(BoxFront{}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, KeyBoxTest, ::testing::ValuesIn(kEndingCases),
+                         [](const auto& p) { return std::string(p.param.label); });
+
+// What is open when the key is pressed, and how it came to be open.
+struct OpenCase {
+  const char* label;
+  void (*setup)(standin::Editor& editor, RecordingSearchHost& search);
+  void (*open)(TForm1& form);
+  const char* box;  // the box open when the key comes
+};
+
+void ByMouse(TForm1& form) { form.DeliverMouseUp(control_id::kAdjoinButton, MouseButton::kLeft, 10, 5); }
+void ByKey(TForm1& form) { form.DeliverAdjoinKey(); }
+
+// clang-format off
+const OpenCase kOpenCases[] = {
+    {"refreshs_message",
+     kEndingCases[0].setup, [](TForm1& form) { form.DeliverClick(control_id::kRefreshButton); },
+     "message: MULTISELECT A SURFACE TO MOVE AND REFRESH"},
+    {"a_checks_message", kEndingCases[1].setup, ByMouse, "message: STAY SECTOR IS NOT CONVEX"},
+    {"the_ending_of_a_press_by_the_mouse", kEndingCases[2].setup, ByMouse, "message: CANNOT MAKE A VALID ADJOIN"},
+    {"the_ending_of_a_press_by_key", kEndingCases[3].setup, ByKey, "message: ADJOIN CANCELLED"},
+    {"the_error_report",
+     [](standin::Editor& editor, RecordingSearchHost&) { editor.FailAtInvoke(1, host::Fault::kException, "map is locked"); },
+     ByMouse, "error: Level: map is locked"},
+};
+// clang-format on
+
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.label; }
+
+class KeyWhileOpenTest : public AdjoinKeyTest, public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(KeyWhileOpenTest, BringsTheBoxForwardAndMakesNoCall) {
+  const OpenCase& c = GetParam();
+  StartFresh(Nothing);
+  search_.stop_at = nullptr;
+  c.setup(editor(), search_);
+  std::vector<KeyAnswer> answers;
+  std::vector<std::size_t> calls_made;
+  platform_.while_box_shown = [&] {
+    const std::size_t before = editor().log().size();
+    answers.push_back(form_.DeliverAdjoinKey());
+    calls_made.push_back(editor().log().size() - before);
+  };
+  c.open(form_);
+  EXPECT_THAT(answers, ElementsAre(KeyAnswer::kBoxForward));
+  EXPECT_THAT(calls_made, ElementsAre(0u));
+  // Brought forward while it was open, and nothing ran after it.
+  ASSERT_FALSE(platform_.events.empty());
+  EXPECT_EQ(platform_.events.back(), "box forward");
+  EXPECT_THAT(platform_.Boxes(), ElementsAre(c.box));
+  EXPECT_FALSE(form_.handler_running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, KeyWhileOpenTest, ::testing::ValuesIn(kOpenCases),
+                         [](const auto& p) { return std::string(p.param.label); });
+
+TEST_F(AdjoinKeyTest, WithADialogOfTheSystemMenuOpenTheKeyBringsItForwardAndRunsNothing) {
+  StartFresh(Nothing);
+  EXPECT_EQ(form_.DeliverAdjoinKey(/*dialog_open=*/true), KeyAnswer::kBoxForward);
+  EXPECT_THAT(platform_.events, ElementsAre("box forward"));
+  EXPECT_THAT(editor().Calls(), IsEmpty());
+  EXPECT_EQ(form_.AdjoinButton.caption(), "ADJOIN");
+  EXPECT_THAT(search_.reports, IsEmpty());
+  EXPECT_TRUE(form_.presses().empty());
+  // Closed, the key runs its press again.
+  EXPECT_EQ(form_.DeliverAdjoinKey(), KeyAnswer::kPress);
+  EXPECT_EQ(form_.AdjoinButton.caption(), "DONE");
 }
 
 // A namer standing in for the system's names of the keys.

@@ -80,6 +80,11 @@
 //   clear-clipboard                     empties the clipboard
 //   report-clipboard <timeout-ms>       waits until the clipboard holds the dialog's text (typed
 //                                       Ctrl+A, Ctrl+C)
+//   report-heading <start> <timeout-ms> waits until the first line of the press the report's dialog
+//                                       shows begins with <start>: that line, and its Earlier and
+//                                       Later buttons (text, enabled or greyed)
+//   wait-front <caption> <timeout-ms>   waits until the window in front has that caption: its caption
+//                                       and class
 //   get-adjoin-key                      the same of the item "Adjoin key..." (its text names the key)
 //   post-adjoin-key                     posted WM_SYSCOMMAND with that item's command id, once the main
 //                                       window takes input
@@ -1553,6 +1558,61 @@ int ReportCopy() {
   });
 }
 
+// The first line of `text`, without its line end.
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find_first_of("\r\n")); }
+
+std::string ButtonState(HWND button) {
+  return button == nullptr ? "none" : IsWindowEnabled(button) ? "enabled" : "greyed";
+}
+
+int ReportHeading(const std::wstring& line, DWORD timeout_ms) {
+  const std::string wanted = Utf8(line);
+  std::string shown;
+  const HWND dialog = WaitFor(timeout_ms, [&]() -> HWND {
+    const HWND found = ReportDialog();
+    if (found == nullptr) return nullptr;
+    shown = FirstLine(TextOf(GetDlgItem(found, quorvil::kSearchReportTextId)));
+    return shown.rfind(wanted, 0) == 0 ? found : nullptr;
+  });
+  Print("heading: " + shown);
+  if (dialog == nullptr) {
+    return Fail(kProgramFault,
+                "waited " + std::to_string(timeout_ms) +
+                    " ms for the report's dialog to show a press headed " + Quoted(wanted + "...") +
+                    ", found " +
+                    (ReportDialog() == nullptr ? "no dialog (" + VisibleWindows() + ")" : Quoted(shown)));
+  }
+  const HWND earlier = GetDlgItem(dialog, quorvil::kSearchReportEarlierId);
+  const HWND later = GetDlgItem(dialog, quorvil::kSearchReportLaterId);
+  Print("earlier: " + TextOf(earlier) + ", " + ButtonState(earlier));
+  Print("later: " + TextOf(later) + ", " + ButtonState(later));
+  return kDone;
+}
+
+// GetWindowTextW of another process's window sends it nothing: the program may be in a modal loop.
+std::string CaptionOf(HWND window) {
+  wchar_t text[256] = {};
+  GetWindowTextW(window, text, 256);
+  return Utf8(text);
+}
+
+int WaitFront(const std::wstring& caption, DWORD timeout_ms) {
+  const std::string wanted = Utf8(caption);
+  const HWND front = WaitFor(timeout_ms, [&]() -> HWND {
+    const HWND now = GetForegroundWindow();
+    return now != nullptr && CaptionOf(now) == wanted ? now : nullptr;
+  });
+  const HWND now = front != nullptr ? front : GetForegroundWindow();
+  wchar_t window_class[64] = {};
+  if (now != nullptr) GetClassNameW(now, window_class, 64);
+  Print("foreground: " + (now != nullptr ? Quoted(CaptionOf(now)) : std::string("(none)")));
+  Print("class: " + Utf8(window_class));
+  if (front != nullptr) return kDone;
+  return Fail(kProgramFault, "waited " + std::to_string(timeout_ms) + " ms for " + Quoted(wanted) +
+                                 " to be in front, found " +
+                                 (now != nullptr ? Quoted(CaptionOf(now)) : std::string("none")));
+}
+
 // ----------------------------------------------------------------------------------------------
 // time-mouseup
 
@@ -1850,6 +1910,10 @@ int RunCommand(int argc, wchar_t** argv) {
   if (command == L"report-clipboard" && need(1)) {
     return ReportClipboard(static_cast<DWORD>(ParseInt(argv[2])), nullptr);
   }
+  if (command == L"report-heading" && need(2)) {
+    return ReportHeading(arg(2), static_cast<DWORD>(ParseInt(argv[3])));
+  }
+  if (command == L"wait-front" && need(2)) return WaitFront(arg(2), static_cast<DWORD>(ParseInt(argv[3])));
   if (command == L"choose" && need(2)) return Choose(arg(2), arg(3), arg(4));
   if (command == L"place" && need(2)) return Place(arg(2), arg(3), arg(4));
   return Usage();

@@ -6,6 +6,9 @@
 #    of a mouse release on the demo; the level is joined and the stand-in's window is active again.
 #  - Typed again during a long search, the key stops it: "ADJOIN CANCELLED", the level as before, and
 #    once the box is closed the stand-in's window is active again.
+#  - A press by key that ends at a box (REFRESH's, nothing multiselected): the stand-in's window made
+#    the active one over it, the key typed there brings the box to the front again, with no call; so
+#    too over the key's own dialog, and over its refusal's box, which is the one that comes.
 #  - Held by another program (the driver's hold-key) before the start: the item says so, no box at the
 #    start; the dialog shows the key, refuses it, and a key without Ctrl or Alt; "No key" then removes
 #    the value, and the key typed runs nothing.
@@ -133,6 +136,57 @@ e2e_step wait-gone Quorvil 5000
 e2e_poll 50 0.1 standin_in_front || true
 e2e_expect "the active window once the box is closed" "\"$STANDIN_CAPTION\"" "$(e2e_field "$E2E_OUT" foreground)"
 e2e_expect "ADJOIN after the stop" ADJOIN "$(quorvil_text AdjoinButton)"
+quorvil_close
+standin_close
+
+# --- a press by key that ends at a box; the key typed over it brings it forward, with no call
+e2e_log "--- the key while its press's box is open"
+standin_start "$E2E_LEVELS/demo.json" "$E2E_TMP/box.log"
+standin_window
+quorvil_start "$E2E_TMP/watch-box.log"
+e2e_step wait-text MoveBox "1 4" 10000
+# The stand-in's multiselection cleared: REFRESH ends at its message.
+click 600 294
+standin_wait_state .multiselected 30 '[]'
+activate_standin
+type_the_key
+e2e_step wait-box Quorvil 10000
+e2e_expect "the box of the key's press" "MULTISELECT A SURFACE TO MOVE AND REFRESH" "$(e2e_field "$E2E_OUT" text)"
+e2e_step wait-front Quorvil 5000
+activate_standin
+standin_wait_still
+before="$(standin_call_count)"
+type_the_key
+e2e_step wait-front Quorvil 10000
+e2e_expect "the window in front after the key" "#32770" "$(e2e_field "$E2E_OUT" class)"
+e2e_step wait-box Quorvil 1000
+e2e_expect "the box in front" "MULTISELECT A SURFACE TO MOVE AND REFRESH" "$(e2e_field "$E2E_OUT" text)"
+standin_wait_still
+e2e_expect "calls after the key over the box" "$before" "$(standin_call_count)"
+e2e_screenshot adjoin_key_box_forward
+e2e_step click-ok Quorvil
+e2e_step wait-gone Quorvil 5000
+e2e_expect "ADJOIN after the box" ADJOIN "$(quorvil_text AdjoinButton)"
+# A box over the key's own dialog (its refusal of a key without Ctrl or Alt) is the one that comes.
+e2e_step post-adjoin-key
+e2e_step key-dialog 10000
+e2e_step set-hot-key 0x141
+e2e_step click-ok "Quorvil adjoin key"
+e2e_step wait-box Quorvil 10000
+activate_standin
+type_the_key
+e2e_step wait-front Quorvil 10000
+e2e_expect "in front after the key over the dialog's box" "#32770" "$(e2e_field "$E2E_OUT" class)"
+e2e_step click-ok Quorvil
+e2e_step wait-gone Quorvil 5000
+activate_standin
+type_the_key
+e2e_step wait-front "Quorvil adjoin key" 10000
+e2e_expect "in front after the key over the dialog" "#32770" "$(e2e_field "$E2E_OUT" class)"
+e2e_step post-button "Quorvil adjoin key" 2  # Cancel (IDCANCEL)
+e2e_step wait-gone "Quorvil adjoin key" 5000
+standin_wait_still
+e2e_expect "calls after the key over the dialog" "$before" "$(standin_call_count)"
 quorvil_close
 standin_close
 

@@ -25,16 +25,14 @@ namespace {
 
 class WindowTestPlatform : public quorvil::Win32Platform {
  public:
-  void ShowMessage(const std::string& text) override {
-    if (starting_) {
+  void ShowBox(quorvil::BoxKind kind, const std::string& text, quorvil::BoxFront front) override {
+    if (kind == quorvil::BoxKind::kMessage && starting_) {
       OutputDebugStringA(("quorvil-window-host: held back at start-up: " + text + "\n").c_str());
       return;
     }
-    Win32Platform::ShowMessage(text);
-  }
-  void ShowError(const std::string& text) override {
-    Win32Platform::ShowError(text);
-    if (report_fails_) throw std::runtime_error("THE ERROR REPORT FAILED");
+    Win32Platform::ShowBox(kind, text, front);
+    if (kind == quorvil::BoxKind::kError && report_fails_)
+      throw std::runtime_error("THE ERROR REPORT FAILED");
   }
   void Terminate() override {
     if (!starting_) Win32Platform::Terminate();

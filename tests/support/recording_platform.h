@@ -15,7 +15,7 @@ namespace quorvil::testing {
 class RecordingPlatform : public Platform {
  public:
   // Everything the program asked of the platform and of the search's host, e.g. "message: TEXT",
-  // "error: TEXT", "terminate", "open: ADDRESS", "create: JED.App", "busy", "idle".
+  // "error: TEXT", "terminate", "open: ADDRESS", "create: JED.App", "busy", "idle", "box forward".
   std::vector<std::string> events;
   // What CreateObject hands out; empty: connecting fails.
   std::function<host::DispatchPtr()> connect;
@@ -24,8 +24,17 @@ class RecordingPlatform : public Platform {
   // What Now answers: the clock a test sets.
   LocalTime now{2026, 12, 17, 14, 2, 31};
 
-  void ShowMessage(const std::string& text) override { Box("message: " + text); }
-  void ShowError(const std::string& text) override { Box("error: " + text); }
+  // How each box was to come before the user, in the order of the boxes.
+  std::vector<BoxFront> fronts;
+  // What OwnWindowInFront answers.
+  bool own_window_in_front = true;
+
+  void ShowBox(BoxKind kind, const std::string& text, BoxFront front) override {
+    fronts.push_back(front);
+    Box((kind == BoxKind::kError ? "error: " : "message: ") + text);
+  }
+  bool OwnWindowInFront() override { return own_window_in_front; }
+  void BringBoxForward() override { events.emplace_back("box forward"); }
   void Terminate() override { events.emplace_back("terminate"); }
   void OpenDocument(const std::string& document) override { events.push_back("open: " + document); }
   host::DispatchPtr CreateObject(const std::string& prog_id) override {

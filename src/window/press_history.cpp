@@ -1,0 +1,27 @@
+#include "window/press_history.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "report/search_report_text.h"
+
+namespace quorvil {
+
+void PressHistory::Keep(SearchReport report, LocalTime time, PressedBy by) {
+  if (presses_.size() == kMostKept) presses_.pop_front();
+  presses_.push_back({std::move(report), time, by});
+}
+
+std::string PressHistory::Heading(std::size_t place) const {
+  const Press& press = presses_.at(place);
+  char clock[16] = {};
+  std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", press.time.hour, press.time.minute, press.time.second);
+  return "Press " + std::to_string(place + 1) + " of " + std::to_string(presses_.size()) + ", " + clock +
+         (press.by == PressedBy::kAdjoinKey ? ", by the adjoin key" : ", by the ADJOIN button");
+}
+
+std::string PressHistory::Text(std::size_t place) const {
+  return Heading(place) + "\n" + SearchReportText(presses_.at(place).report);
+}
+
+}  // namespace quorvil

@@ -1,0 +1,41 @@
+#pragma once
+// The presses the search report keeps: the last kMostKept, in memory alone, the oldest dropped first.
+// Each press's text begins with its heading, "Press 18 of 20, 14:02:31, by the adjoin key": its place
+// among the presses kept (the oldest first), the local time it was reported, and how it was made.
+
+#include <cstddef>
+#include <deque>
+#include <string>
+
+#include "report/search_report.h"
+#include "ui/local_time.h"
+
+namespace quorvil {
+
+// What made a press: a release of the mouse on ADJOIN, or the adjoin key.
+enum class PressedBy { kAdjoinButton, kAdjoinKey };
+
+class PressHistory {
+ public:
+  static constexpr std::size_t kMostKept = 20;
+
+  // Keeps the press that reported `report` at `time`; the oldest goes when kMostKept are kept.
+  void Keep(SearchReport report, LocalTime time, PressedBy by);
+
+  std::size_t size() const { return presses_.size(); }
+  bool empty() const { return presses_.empty(); }
+  // The heading of the press at `place` (0: the oldest kept), with no line end.
+  std::string Heading(std::size_t place) const;
+  // The whole text of the press at `place`: its heading, then its report.
+  std::string Text(std::size_t place) const;
+
+ private:
+  struct Press {
+    SearchReport report;
+    LocalTime time;
+    PressedBy by;
+  };
+  std::deque<Press> presses_;
+};
+
+}  // namespace quorvil
