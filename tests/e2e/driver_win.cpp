@@ -90,7 +90,8 @@
 //                                       window takes input
 //   get-topmost                         whether the main window's extended style has WS_EX_TOPMOST
 //   key-dialog <timeout-ms>             waits for the adjoin key's dialog: its owner, the hot-key
-//                                       control's value, its line, its AltGr line (empty when none
+//                                       control's value and its centre on the screen ("key point:
+//                                       X Y"), its line, its AltGr line (empty when none
 //                                       shows), its buttons, and whether every child lies within it
 //                                       and both lines fit their text at the driver's DPI
 //   set-hot-key <value>                 gives the dialog's hot-key control that value (HKM_SETHOTKEY)
@@ -1435,6 +1436,10 @@ int ReadKeyDialog(DWORD timeout_ms) {
                 "asked the dialog's hot-key control for its key, found no control or no answer");
   }
   Print("key: " + Hex(static_cast<unsigned long>(value & 0xFFFF)));
+  RECT key_rect{};
+  GetWindowRect(key, &key_rect);
+  Print("key point: " + std::to_string((key_rect.left + key_rect.right) / 2) + " " +
+        std::to_string((key_rect.top + key_rect.bottom) / 2));
   const HWND line = GetDlgItem(dialog, quorvil::kAdjoinKeyTextId);
   Print("line: " + TextOf(line));
   std::string buttons;
