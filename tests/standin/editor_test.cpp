@@ -648,7 +648,7 @@ TEST_F(EditorTest, TheChangeCountGoesUpWithEveryChangeAndOnlyThen) {
          jed::UpdateSector(surface);
        },
        0},
-      {"the adjoin key with nothing to join", [&] { jed::SendKey(app_, 0, 65); }, 0},
+      {"the editor's adjoin command with nothing to join", [&] { jed::SendKey(app_, 0, 65); }, 0},
   };
   for (const Step& step : steps) {
     const std::uint64_t before = editor_.change_count();
