@@ -61,8 +61,8 @@ bool MayBeAltGrCharacter(std::uint32_t value) {
   const bool letter = key_code >= 'A' && key_code <= 'Z';
   const bool digit = key_code >= '0' && key_code <= '9';
   // VK_OEM_1 ... VK_OEM_3 (;=,-./`), VK_OEM_4 ... VK_OEM_8 ([\]' and the next) and VK_OEM_102 (<>).
-  const bool punctuation = (key_code >= 0xBA && key_code <= 0xC0) || (key_code >= 0xDB && key_code <= 0xDF) ||
-                           key_code == 0xE2;
+  const bool punctuation =
+      (key_code >= 0xBA && key_code <= 0xC0) || (key_code >= 0xDB && key_code <= 0xDF) || key_code == 0xE2;
   return letter || digit || punctuation;
 }
 

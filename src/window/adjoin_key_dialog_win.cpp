@@ -37,7 +37,7 @@ struct Dialog {
   HWND text = nullptr;
   HWND key = nullptr;
   HWND warning = nullptr;  // the AltGr line, empty for a key without the trouble
-  HWND buttons[3] = {};  // OK, No key, Cancel, left to right
+  HWND buttons[3] = {};    // OK, No key, Cancel, left to right
   UINT dpi = dpi::kLayout;
   win::UniqueFont font;
   win::HeldException escaped;  // from a handler, for the caller
@@ -117,7 +117,8 @@ void ShowWarning(Dialog& d) {
   RECT line{};
   GetClientRect(d.warning, &line);
   if (WarningWidth(d) > line.right) Layout(d);
-  SetWindowTextW(d.warning, WarningFor(static_cast<std::uint32_t>(SendMessageW(d.key, HKM_GETHOTKEY, 0, 0))).c_str());
+  SetWindowTextW(d.warning,
+                 WarningFor(static_cast<std::uint32_t>(SendMessageW(d.key, HKM_GETHOTKEY, 0, 0))).c_str());
 }
 
 void OnInit(Dialog& d, HWND window) {

@@ -319,12 +319,12 @@ TEST(AdjoinKeyTexts, TheDialogsRefusalsAndTheMenuWithoutAKey) {
 struct AltGrCase {
   const char* label;
   std::uint32_t value;  // the hot-key control's
-  const char* name;  // the key's name in the warning; nullptr: no warning
+  const char* name;     // the key's name in the warning; nullptr: no warning
 };
 
 std::string CharacterName(unsigned key_code, bool /*extended*/) {
-  static const std::map<unsigned, std::string> names = {{0xBA, ";"}, {0xC0, "`"}, {0xDB, "["},
-                                                        {0xDF, "OEM_8"}, {0xE2, "<"}};
+  static const std::map<unsigned, std::string> names = {
+      {0xBA, ";"}, {0xC0, "`"}, {0xDB, "["}, {0xDF, "OEM_8"}, {0xE2, "<"}};
   const auto found = names.find(key_code);
   return found != names.end() ? found->second : std::string(1, static_cast<char>(key_code));
 }

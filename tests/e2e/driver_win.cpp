@@ -838,7 +838,7 @@ int WaitMonitor(const std::wstring& size, DWORD timeout_ms) {
       timeout_ms,
       [&] {
         MONITORINFO info{};
-  info.cbSize = sizeof(MONITORINFO);
+        info.cbSize = sizeof(MONITORINFO);
         if (!GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &info)) {
           seen = "none";
           return false;
@@ -1925,7 +1925,8 @@ int RunCommand(int argc, wchar_t** argv) {
     PrintMonitor(nullptr);
     return kDone;
   }
-  if (command == L"wait-monitor" && need(2)) return WaitMonitor(arg(2), static_cast<DWORD>(ParseInt(argv[3])));
+  if (command == L"wait-monitor" && need(2))
+    return WaitMonitor(arg(2), static_cast<DWORD>(ParseInt(argv[3])));
   if (command == L"hold-desktop" && need(1)) return HoldDesktop(static_cast<DWORD>(ParseInt(argv[2])));
   if (command == L"read-report" && need(1)) return ReadReport(static_cast<DWORD>(ParseInt(argv[2])));
   if (command == L"report-copy") return ReportCopy();
