@@ -76,8 +76,8 @@ SIZE LineSize(const Dialog& d, const std::wstring& text) {
   return {area.right - area.left, area.bottom - area.top};
 }
 
-// The AltGr line's text, and how wide a dialog it needs: that of the line shown, and at least that of
-// the line for a wide letter, so that choosing another key seldom moves the dialog.
+// How wide the AltGr line needs the dialog: as wide as the line shown, and at least as the line for a
+// wide letter, so that choosing another key seldom resizes the dialog.
 int WarningWidth(const Dialog& d) {
   const std::wstring shown = WarningFor(static_cast<std::uint32_t>(SendMessageW(d.key, HKM_GETHOTKEY, 0, 0)));
   const int wide_letter = LineSize(d, WarningFor(kHotKeyControl << 8 | kHotKeyAlt << 8 | 'W')).cx;
