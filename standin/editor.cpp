@@ -327,8 +327,8 @@ Variant Editor::Perform(const StandinObject& object, const StandinOperation& op,
   return {};
 }
 
-// The adjoin key: the current surface is joined with a surface of another sector that coincides with
-// it in opposite order, if both are free.
+// The editor's adjoin command (its A key): the current surface is joined with a surface of another
+// sector that coincides with it in opposite order, if both are free.
 void Editor::SendAdjoinKey() {
   const SurfaceId cur = level_.current;
   SurfaceModel& mine = level_.surface(cur);

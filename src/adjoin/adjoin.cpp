@@ -223,7 +223,8 @@ const TrialOutcome& AdjoinOperation::RunTrial(Pairing pairing) {
   saved_.JedUpdate();
 
   // The checks of the moved sector, as ticked, each refusing as its own reason. The convex sector ends
-  // the trial; a failing surface puts the move surface back, and the trial goes on to the adjoin key.
+  // the trial; a failing surface puts the move surface back, and the trial goes on to the editor's adjoin
+  // command (its A key).
   if (controls_.CSCBox.checked() && Fails(jed::IsConvex(objects_.MoveSector), "IsConvex")) {
     trial_.Refused(Refusal::kSectorNotConvex);
     way_->TrialFailed();
@@ -256,8 +257,8 @@ const TrialOutcome& AdjoinOperation::RunTrial(Pairing pairing) {
 
 void AdjoinOperation::CheckMoveSectorSurfaces(const SurfaceCheck& check) {
   // A failing surface puts the move surface back; the others are still asked, and the trial goes on.
-  // Meant: the trial still sends the adjoin key, about the restored geometry, and a join the editor
-  // then makes counts as a success; a trial ends early only on the convex-sector check.
+  // Meant: the trial still sends the editor's adjoin command, about the restored geometry, and a join
+  // the editor then makes counts as a success; a trial ends early only on the convex-sector check.
   const std::int32_t last = saved_.LastMoveSectorSurface();
   host::EditorRef surface;
   for (std::int32_t s = 0; s <= last; ++s) {

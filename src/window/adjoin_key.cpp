@@ -53,4 +53,24 @@ std::string HeldElsewhereRefusal(const std::string& name) {
   return "Another program already uses " + name + ": choose another key.";
 }
 
+bool MayBeAltGrCharacter(std::uint32_t value) {
+  const unsigned key_code = value & 0xFF;
+  const unsigned flags = (value >> 8) & 0xFF;
+  constexpr unsigned kCtrlAlt = kHotKeyControl | kHotKeyAlt;
+  if ((flags & kCtrlAlt) != kCtrlAlt) return false;
+  const bool letter = key_code >= 'A' && key_code <= 'Z';
+  const bool digit = key_code >= '0' && key_code <= '9';
+  // VK_OEM_1 ... VK_OEM_3 (;=,-./`), VK_OEM_4 ... VK_OEM_8 ([\]' and the next) and VK_OEM_102 (<>).
+  const bool punctuation =
+      (key_code >= 0xBA && key_code <= 0xC0) || (key_code >= 0xDB && key_code <= 0xDF) || key_code == 0xE2;
+  return letter || digit || punctuation;
+}
+
+std::optional<std::string> AltGrWarning(std::uint32_t value, const KeyNamer& name_of) {
+  if (!MayBeAltGrCharacter(value)) return std::nullopt;
+  const std::string name = name_of(value & 0xFF, false);
+  return "On keyboards with AltGr, Ctrl+Alt+" + name + " may be a character you type; Ctrl+Shift+" + name +
+         " is not.";
+}
+
 }  // namespace quorvil

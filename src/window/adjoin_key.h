@@ -63,4 +63,12 @@ constexpr char kNoCtrlOrAltRefusal[] =
     "Choose a key with Ctrl or Alt, so that typing in other programs is not taken.";
 std::string HeldElsewhereRefusal(const std::string& name);
 
+// Whether the hot-key control's value may be a character on keyboards with AltGr, which types
+// Ctrl+Alt with a character key as a character: a key with both Ctrl and Alt (Shift or not) and a
+// letter, a digit of the top row or a punctuation key.
+bool MayBeAltGrCharacter(std::uint32_t value);
+// The key dialog's line below the control for such a value, with the key's name (`name_of` its
+// character key), and nothing for the rest; OK takes the key all the same.
+std::optional<std::string> AltGrWarning(std::uint32_t value, const KeyNamer& name_of);
+
 }  // namespace quorvil

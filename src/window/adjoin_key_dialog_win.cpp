@@ -3,10 +3,13 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "win/text_win.h"
 #include "win/unique_handle.h"
 #include "win/window_instance.h"
+#include "window/adjoin_key.h"
 #include "window/controls.h"
 #include "window/dialog_win.h"
 #include "window/dpi_win.h"
@@ -33,7 +36,8 @@ struct Dialog {
   HWND window = nullptr;
   HWND text = nullptr;
   HWND key = nullptr;
-  HWND buttons[3] = {};  // OK, No key, Cancel, left to right
+  HWND warning = nullptr;  // the AltGr line, empty for a key without the trouble
+  HWND buttons[3] = {};    // OK, No key, Cancel, left to right
   UINT dpi = dpi::kLayout;
   win::UniqueFont font;
   win::HeldException escaped;  // from a handler, for the caller
@@ -50,21 +54,55 @@ int TextHeight(const Dialog& d) {
   return static_cast<int>(area.bottom - area.top);
 }
 
+// The key's character as the keyboard layout makes it, for the AltGr line (which names only letters,
+// digits and punctuation keys).
+std::string CharacterName(unsigned key_code, bool /*extended*/) {
+  const auto character = static_cast<wchar_t>(MapVirtualKeyW(key_code, MAPVK_VK_TO_CHAR) & 0xFFFF);
+  if (character != 0) return win::ToUtf8(std::wstring(1, character));
+  return "key " + std::to_string(key_code);
+}
+
+std::wstring WarningFor(std::uint32_t value) {
+  const std::optional<std::string> warning = AltGrWarning(value, &CharacterName);
+  return warning ? win::ToUtf16(*warning) : std::wstring();
+}
+
+// The size of `text` on one line in the dialog's font.
+SIZE LineSize(const Dialog& d, const std::wstring& text) {
+  const win::UniqueWindowDc dc = win::GetClientDc(d.warning);
+  const win::UniqueSelection selected = win::SelectInto(dc.get(), d.font.get());
+  RECT area{0, 0, 0, 0};
+  DrawTextW(dc.get(), text.c_str(), -1, &area, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  return {area.right - area.left, area.bottom - area.top};
+}
+
+// How wide the AltGr line needs the dialog: as wide as the line shown, and at least as the line for a
+// wide letter, so that choosing another key seldom resizes the dialog.
+int WarningWidth(const Dialog& d) {
+  const std::wstring shown = WarningFor(static_cast<std::uint32_t>(SendMessageW(d.key, HKM_GETHOTKEY, 0, 0)));
+  const int wide_letter = LineSize(d, WarningFor(kHotKeyControl << 8 | kHotKeyAlt << 8 | 'W')).cx;
+  return std::max(wide_letter, static_cast<int>(LineSize(d, shown).cx));
+}
+
 // Every child in its place for the current density, the dialog sized around them.
 void Layout(Dialog& d) {
   d.font = MakeFont(AdjoinKeyFont(d.dpi));
-  for (const HWND child : {d.text, d.key, d.buttons[0], d.buttons[1], d.buttons[2]}) {
+  for (const HWND child : {d.text, d.key, d.warning, d.buttons[0], d.buttons[1], d.buttons[2]}) {
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(d.font.get()), TRUE);
   }
   const int margin = d.Scale(kMargin);
   const int button_width = d.Scale(kButtonWidth);
   const int button_height = d.Scale(kButtonHeight);
   const int text_height = TextHeight(d);
-  const int width = std::max(d.Scale(kTextWidth), 3 * button_width + 2 * margin);
+  const int width = std::max({d.Scale(kTextWidth), 3 * button_width + 2 * margin, WarningWidth(d)});
   SetWindowPos(d.text, nullptr, margin, margin, width, text_height, SWP_NOZORDER | SWP_NOACTIVATE);
   const int key_top = 2 * margin + text_height;
   SetWindowPos(d.key, nullptr, margin, key_top, width, d.Scale(kKeyHeight), SWP_NOZORDER | SWP_NOACTIVATE);
-  const int button_top = key_top + d.Scale(kKeyHeight) + 2 * margin;
+  // The AltGr line's room is kept whether it shows or not, so the dialog keeps its height.
+  const int warning_top = key_top + d.Scale(kKeyHeight) + margin;
+  const int warning_height = LineSize(d, L"Ctrl+Alt+W").cy;
+  SetWindowPos(d.warning, nullptr, margin, warning_top, width, warning_height, SWP_NOZORDER | SWP_NOACTIVATE);
+  const int button_top = warning_top + warning_height + 2 * margin;
   for (int i = 0; i < 3; ++i) {
     SetWindowPos(d.buttons[i], nullptr, margin + width - (3 - i) * button_width - (2 - i) * margin,
                  button_top, button_width, button_height, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -72,6 +110,15 @@ void Layout(Dialog& d) {
   const RECT client{0, 0, width + 2 * margin, button_top + button_height + margin};
   const RECT outer = dpi::WithFrame(client, d.dpi, kStyle, kExStyle);
   PlaceOnOwner(d.window, outer.right - outer.left, outer.bottom - outer.top);
+}
+
+// The AltGr line for the key the control shows now; the dialog grows first where the line is wider.
+void ShowWarning(Dialog& d) {
+  RECT line{};
+  GetClientRect(d.warning, &line);
+  if (WarningWidth(d) > line.right) Layout(d);
+  SetWindowTextW(d.warning,
+                 WarningFor(static_cast<std::uint32_t>(SendMessageW(d.key, HKM_GETHOTKEY, 0, 0))).c_str());
 }
 
 void OnInit(Dialog& d, HWND window) {
@@ -88,8 +135,10 @@ void OnInit(Dialog& d, HWND window) {
   d.buttons[0] = child(WC_BUTTONW, L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, kAdjoinKeyOkId);
   d.buttons[1] = child(WC_BUTTONW, L"No key", WS_TABSTOP | BS_PUSHBUTTON, kAdjoinKeyNoKeyId);
   d.buttons[2] = child(WC_BUTTONW, L"Cancel", WS_TABSTOP | BS_PUSHBUTTON, kAdjoinKeyCancelId);
+  d.warning = child(WC_STATICW, nullptr, SS_LEFT | SS_NOPREFIX, kAdjoinKeyWarningId);
   SendMessageW(d.key, HKM_SETHOTKEY, d.shown & 0xFFFF, 0);
   Layout(d);
+  ShowWarning(d);
   SetFocus(d.key);
 }
 
@@ -119,6 +168,11 @@ INT_PTR OnMessage(Dialog* d, HWND window, UINT message, WPARAM wparam, LPARAM /*
       }
       return TRUE;
     case WM_COMMAND:
+      // The hot-key control says EN_CHANGE as the user types a key.
+      if (d != nullptr && LOWORD(wparam) == kAdjoinKeyControlId && HIWORD(wparam) == EN_CHANGE) {
+        ShowWarning(*d);
+        return TRUE;
+      }
       if (d == nullptr || HIWORD(wparam) != BN_CLICKED) return FALSE;
       switch (LOWORD(wparam)) {
         case kAdjoinKeyOkId:  // OK, or Enter

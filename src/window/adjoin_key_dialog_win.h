@@ -1,6 +1,7 @@
 #pragma once
 // The adjoin key's dialog, "Quorvil adjoin key": a line saying what the key does, the system's hot-key
-// control showing the key in force, and OK, No key and Cancel. OK hands the key typed to the caller,
+// control showing the key in force, below it a line warning of AltGr for a key that may be a character
+// (empty for the rest), and OK, No key and Cancel. OK hands the key typed to the caller,
 // who refuses it (the dialog then says why and stays open) or puts it in force. It is sized for its
 // text at the owner's density.
 
@@ -23,6 +24,7 @@ constexpr wchar_t kAdjoinKeyLine[] =
 constexpr int kAdjoinKeyTextId = 100;
 constexpr int kAdjoinKeyControlId = 101;
 constexpr int kAdjoinKeyNoKeyId = 102;
+constexpr int kAdjoinKeyWarningId = 103;
 constexpr int kAdjoinKeyOkId = IDOK;
 constexpr int kAdjoinKeyCancelId = IDCANCEL;
 

@@ -37,8 +37,8 @@ round; moving the corners onto another n-gon, in any rotation or reflection, kee
   sector 2  the sector to move, at x = 1.5, with `surfaces` surfaces: surface 0 the n-gon (the
             surface to move, multiselected), surface 1 the same the other way round, then triangles
             of its corners
-The adjoin key joins the current surface with the first surface of another sector that coincides
-with it in the opposite order, if both are free. For the stay surface that is always the blocker's
+The editor's adjoin command (its A key) joins the current surface with the first surface of another
+sector that coincides with it in the opposite order, if both are free. For the stay surface that is always the blocker's
 surface 0 (sector 1 comes before sector 2), which is taken: no trial ever adjoins, and the press ends
 in "CANNOT MAKE A VALID ADJOIN" after 2n trials of 6n + 8 * surfaces + 16 editor calls each.
 

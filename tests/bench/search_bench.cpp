@@ -79,7 +79,7 @@ void FailingPress(benchmark::State& state, bool fast) {
   // A level whose move sector has `surfaces` surfaces and whose two surfaces have n vertices.
   standin::Editor editor(FacingPrismsWithSurfaces(n, surfaces));
   editor.KeepLog(false);
-  // Every check passes and the adjoin key does nothing: the press makes all 2n trials.
+  // Every check passes and the editor's adjoin command does nothing: the press makes all 2n trials.
   editor.OverrideAnswer("", "IsConvex", host::Variant::Bool(true));
   editor.OverrideAnswer("", "IsPlanar", host::Variant::Bool(true));
   editor.OverrideAnswer("app", "SendKey", host::Variant::Empty());

@@ -218,8 +218,8 @@ tick() {
   record "CHECK $1"
 }
 
-# A press whose adjoin was made: the adjoin key, the stay surface's adjoin read back as made, and the
-# redraw after it finished (its last call, UpdateMap).
+# A press whose adjoin was made: the editor's adjoin command, the stay surface's adjoin read back as
+# made, and the redraw after it finished (its last call, UpdateMap).
 adjoined() {
   local last
   last="$(last_call)"

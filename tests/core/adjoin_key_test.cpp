@@ -463,5 +463,80 @@ TEST(AdjoinKeyTexts, TheDialogsRefusalsAndTheMenuWithoutAKey) {
   EXPECT_EQ(AdjoinKeyName({'A', kHotKeyShift | kHotKeyControl | kHotKeyAlt}, &TestName), "Ctrl+Shift+Alt+A");
 }
 
+// The AltGr warning: Ctrl and Alt with a character key (a letter, a top-row digit, a punctuation
+// key) get the line, with the key's name; the rest, and the ends of each range's neighbours, none.
+struct AltGrCase {
+  const char* label;
+  std::uint32_t value;  // the hot-key control's
+  const char* name;     // the key's name in the warning; nullptr: no warning
+};
+
+std::string CharacterName(unsigned key_code, bool /*extended*/) {
+  static const std::map<unsigned, std::string> names = {
+      {0xBA, ";"}, {0xC0, "`"}, {0xDB, "["}, {0xDF, "OEM_8"}, {0xE2, "<"}};
+  const auto found = names.find(key_code);
+  return found != names.end() ? found->second : std::string(1, static_cast<char>(key_code));
+}
+
+std::string Warned(const std::string& name) {
+  return "On keyboards with AltGr, Ctrl+Alt+" + name + " may be a character you type; Ctrl+Shift+" + name +
+         " is not.";
+}
+
+// clang-format off
+const AltGrCase kAltGrCases[] = {
+    {"ctrl_alt_q", 0x0651u, "Q"},
+    {"ctrl_shift_alt_q", 0x0751u, "Q"},
+    {"ctrl_alt_a_first_letter", 0x0641u, "A"},
+    {"ctrl_alt_z_last_letter", 0x065Au, "Z"},
+    {"ctrl_alt_0_first_digit", 0x0630u, "0"},
+    {"ctrl_alt_9_last_digit", 0x0639u, "9"},
+    {"ctrl_alt_semicolon", 0x06BAu, ";"},
+    {"ctrl_alt_backquote", 0x06C0u, "`"},
+    {"ctrl_alt_bracket", 0x06DBu, "["},
+    {"ctrl_alt_oem_8", 0x06DFu, "OEM_8"},
+    {"ctrl_alt_oem_102", 0x06E2u, "<"},
+    {"ctrl_shift_q", 0x0351u, nullptr},
+    {"ctrl_q", 0x0251u, nullptr},
+    {"alt_q", 0x0451u, nullptr},
+    {"shift_alt_q", 0x0551u, nullptr},
+    {"ctrl_alt_f5", 0x0674u, nullptr},
+    {"ctrl_alt_numpad_7", 0x0667u, nullptr},
+    {"ctrl_alt_space", 0x0620u, nullptr},
+    {"ctrl_alt_extended_delete", 0x0E2Eu, nullptr},
+    {"ctrl_alt_left_windows_after_z", 0x065Bu, nullptr},
+    {"ctrl_alt_help_before_0", 0x062Fu, nullptr},
+    {"ctrl_alt_after_9", 0x063Au, nullptr},
+    {"ctrl_alt_before_semicolon", 0x06B9u, nullptr},
+    {"ctrl_alt_after_backquote", 0x06C1u, nullptr},
+    {"ctrl_alt_before_bracket", 0x06DAu, nullptr},
+    {"ctrl_alt_after_oem_8", 0x06E0u, nullptr},
+    {"no_key", 0x0000u, nullptr},
+};
+// clang-format on
+
+void PrintTo(const AltGrCase& c, std::ostream* os) { *os << c.label; }
+
+class AltGrWarningTest : public ::testing::TestWithParam<AltGrCase> {};
+
+TEST_P(AltGrWarningTest, OnlyCtrlAltWithACharacterKeyIsWarnedOf) {
+  const AltGrCase& c = GetParam();
+  const std::optional<std::string> warning = AltGrWarning(c.value, &CharacterName);
+  EXPECT_EQ(MayBeAltGrCharacter(c.value), c.name != nullptr);
+  if (c.name == nullptr) {
+    EXPECT_EQ(warning, std::nullopt);
+  } else {
+    EXPECT_EQ(warning, Warned(c.name));
+  }
+}
+
+TEST(AltGrWarningText, NamesTheChosenKeyTwice) {
+  EXPECT_EQ(AltGrWarning(0x0651u, &CharacterName),
+            "On keyboards with AltGr, Ctrl+Alt+Q may be a character you type; Ctrl+Shift+Q is not.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, AltGrWarningTest, ::testing::ValuesIn(kAltGrCases),
+                         [](const auto& p) { return std::string(p.param.label); });
+
 }  // namespace
 }  // namespace quorvil::testing

@@ -495,7 +495,8 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreCase{"all_fail", Way::kAllFail, {kCannot}, {"GetAdjoinSC"}, true},
         // The trial ends at the check, and the next one writes over it.
         RestoreCase{"sector_not_convex", Way::kSectorNotConvex, {kCannot}, {"IsConvex"}, false},
-        // Put back in every trial, which then goes on to the adjoin key: nothing left to put back.
+        // Put back in every trial, which then goes on to the editor's adjoin command: nothing left to
+        // put back.
         RestoreCase{"surface_not_convex",
                     Way::kSurfaceNotConvex,
                     {kCannot},

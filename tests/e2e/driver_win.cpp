@@ -47,7 +47,8 @@
 //   dump-window                         the main window and every child: id, class, text, rect in
 //                                       client coordinates, style bits
 //   check-layout [exe]                  compares the window with the program's control table at the
-//                                       driver's DPI; with the exe, also the logo's pixels at 96 dpi
+//                                       driver's DPI; with the exe, also the logo's pixels at 96 dpi;
+//                                       prints the window's monitor and work area as the driver sees them
 //   check-controls [exe]                the same without the window's own place, size and styles
 //   check-exe <exe>                     the program file's icon, version information and manifest
 //   post-dblclick <control>             posted left double click at the control's centre
@@ -74,7 +75,8 @@
 //                                       main window takes input
 //   read-report <timeout-ms>            waits for the search report's dialog: its owner, its rect and
 //                                       its text box's client width, the width its longest line needs in
-//                                       the dialog's font at the driver's DPI, and its text
+//                                       the dialog's font at the driver's DPI, its monitor and work area
+//                                       as the driver sees them, and its text
 //   report-copy                         presses the dialog's Copy (posted BM_CLICK) and answers whether
 //                                       the clipboard then holds the dialog's text
 //   clear-clipboard                     empties the clipboard
@@ -93,9 +95,10 @@
 //                                       window takes input
 //   get-topmost                         whether the main window's extended style has WS_EX_TOPMOST
 //   key-dialog <timeout-ms>             waits for the adjoin key's dialog: its owner, the hot-key
-//                                       control's value, its line, its buttons, and whether every
-//                                       child lies within it and the line fits its text at the
-//                                       driver's DPI
+//                                       control's value and its centre on the screen ("key point:
+//                                       X Y"), its line, its AltGr line (empty when none
+//                                       shows), its buttons, and whether every child lies within it
+//                                       and both lines fit their text at the driver's DPI
 //   set-hot-key <value>                 gives the dialog's hot-key control that value (HKM_SETHOTKEY)
 //   post-button <caption> <id>          posted BM_CLICK to button <id> of the visible dialog (#32770)
 //                                       with that caption
@@ -103,6 +106,12 @@
 //                                       driver's own thread, as another program would hold it, prints
 //                                       "held: yes", and holds it until release-key or the timeout
 //   release-key                         ends a hold-key
+//   monitor                             the primary monitor and its work area, as this process sees
+//                                       them: "monitor: X,Y WxH", "work area: X,Y WxH"
+//   wait-monitor <W>x<H> <timeout-ms>   waits until the primary monitor is W x H at 0,0, as this
+//                                       process sees it; prints the last seen
+//   hold-desktop <timeout-ms>           joins the desktop (its explorer started and idle, as for any
+//                                       program), prints "desktop: held" and keeps it until the timeout
 //   proc-stats <exe name|caption>       a running program's memory (private bytes, pagefile usage,
 //                                       working set, committed private regions), GDI and USER
 //                                       objects, kernel handles, windows and threads, found by its
@@ -806,11 +815,62 @@ std::string WindowFontSeen(UINT dpi) {
          std::to_string(metrics.tmAveCharWidth) + " px average width";
 }
 
+// A rect as "X,Y WxH".
+std::string PlaceOf(const RECT& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + "x" +
+         std::to_string(r.bottom - r.top);
+}
+
+// The monitor of `window` (the primary one for none) and its work area, as this process sees them:
+// Wine may report another monitor than the X screen to a program that asks too early.
+void PrintMonitor(HWND window) {
+  const HMONITOR monitor = window != nullptr ? MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY)
+                                             : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  MONITORINFO info{};
+  info.cbSize = sizeof(MONITORINFO);
+  if (monitor == nullptr || !GetMonitorInfoW(monitor, &info)) {
+    Print("monitor: unknown (error " + std::to_string(GetLastError()) + ")");
+    return;
+  }
+  Print("monitor: " + PlaceOf(info.rcMonitor));
+  Print("work area: " + PlaceOf(info.rcWork));
+}
+
+int WaitMonitor(const std::wstring& size, DWORD timeout_ms) {
+  const std::wstring wanted = L"0,0 " + size;
+  std::string seen;
+  const bool found = WaitFor(
+      timeout_ms,
+      [&] {
+        MONITORINFO info{};
+        info.cbSize = sizeof(MONITORINFO);
+        if (!GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &info)) {
+          seen = "none";
+          return false;
+        }
+        seen = PlaceOf(info.rcMonitor);
+        return Wide(seen) == wanted;
+      },
+      100);
+  PrintMonitor(nullptr);
+  return found ? kDone
+               : Fail(kEnvironment, "waited " + std::to_string(timeout_ms) + " ms for a primary monitor of " +
+                                        Utf8(wanted) + ", Wine reports " + seen);
+}
+
+int HoldDesktop(DWORD timeout_ms) {
+  if (GetDesktopWindow() == nullptr) return Fail(kEnvironment, "GetDesktopWindow answered no desktop");
+  Print("desktop: held");
+  Sleep(timeout_ms);  // ended sooner with the prefix's other processes
+  return kDone;
+}
+
 int CheckLayout(const std::wstring& exe, bool whole_window) {
   Checks checks;
   const HWND main = RequireMain();
   const UINT dpi = DriverDpi();
   Print("dpi: " + std::to_string(dpi));
+  PrintMonitor(main);
   Print("window font: " + WindowFontSeen(dpi));
   if (whole_window) CheckWindowItself(checks, main, dpi);
 
@@ -1381,6 +1441,10 @@ int ReadKeyDialog(DWORD timeout_ms) {
                 "asked the dialog's hot-key control for its key, found no control or no answer");
   }
   Print("key: " + Hex(static_cast<unsigned long>(value & 0xFFFF)));
+  RECT key_rect{};
+  GetWindowRect(key, &key_rect);
+  Print("key point: " + std::to_string((key_rect.left + key_rect.right) / 2) + " " +
+        std::to_string((key_rect.top + key_rect.bottom) / 2));
   const HWND line = GetDlgItem(dialog, quorvil::kAdjoinKeyTextId);
   Print("line: " + TextOf(line));
   std::string buttons;
@@ -1408,10 +1472,26 @@ int ReadKeyDialog(DWORD timeout_ms) {
   const std::wstring text = Wide(TextOf(line));
   DrawTextW(screen.get(), text.c_str(), -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
   const bool fits = needed.bottom <= line_rect.bottom && needed.right <= line_rect.right;
+  // The AltGr line on one line: its text's width and height within its control.
+  const HWND warning = GetDlgItem(dialog, quorvil::kAdjoinKeyWarningId);
+  RECT warning_rect{};
+  GetClientRect(warning, &warning_rect);
+  const std::wstring warning_text = Wide(TextOf(warning));
+  RECT warning_needed{0, 0, 0, 0};
+  DrawTextW(screen.get(), warning_text.empty() ? L"W" : warning_text.c_str(), -1, &warning_needed,
+            DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  const bool warning_fits = warning != nullptr && warning_needed.right <= warning_rect.right &&
+                            warning_needed.bottom <= warning_rect.bottom;
+  Print("warning: " + Utf8(warning_text));
   Print(std::string("inside: ") + (inside ? "yes" : "no"));
   Print(std::string("line fits: ") + (fits ? "yes" : "no") + " (" + std::to_string(needed.bottom) + " of " +
         std::to_string(line_rect.bottom) + " pixels high)");
-  return inside && fits ? kDone : Fail(kProgramFault, "the dialog's children or its line do not fit it");
+  Print(std::string("warning fits: ") + (warning_fits ? "yes" : "no") + " (" +
+        std::to_string(warning_needed.right) + " x " + std::to_string(warning_needed.bottom) + " of " +
+        std::to_string(warning_rect.right) + " x " + std::to_string(warning_rect.bottom) + " pixels)");
+  return inside && fits && warning_fits
+             ? kDone
+             : Fail(kProgramFault, "the dialog's children or its lines do not fit it");
 }
 
 int SetHotKey(unsigned value) {
@@ -1498,6 +1578,7 @@ int ReadReport(DWORD timeout_ms) {
   Print("rect: " + RectText(r));
   Print("text width: " + std::to_string(inside.right - inside.left));
   Print("longest line: " + std::to_string(LongestLineWidth(text, DriverDpi())));
+  PrintMonitor(dialog);
   Print("copy: " + TextOf(GetDlgItem(dialog, quorvil::kSearchReportCopyId)));
   Print("close: " + TextOf(GetDlgItem(dialog, quorvil::kSearchReportCloseId)));
   // The text last, a line each, after a line of its own.
@@ -1900,6 +1981,13 @@ int RunCommand(int argc, wchar_t** argv) {
                    static_cast<DWORD>(ParseInt(argv[3])));
   }
   if (command == L"release-key") return ReleaseKey();
+  if (command == L"monitor") {
+    PrintMonitor(nullptr);
+    return kDone;
+  }
+  if (command == L"wait-monitor" && need(2))
+    return WaitMonitor(arg(2), static_cast<DWORD>(ParseInt(argv[3])));
+  if (command == L"hold-desktop" && need(1)) return HoldDesktop(static_cast<DWORD>(ParseInt(argv[2])));
   if (command == L"read-report" && need(1)) return ReadReport(static_cast<DWORD>(ParseInt(argv[2])));
   if (command == L"report-copy") return ReportCopy();
   if (command == L"clear-clipboard") {

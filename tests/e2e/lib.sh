@@ -103,7 +103,31 @@ e2e_boot() {
   export XDG_DATA_HOME="$E2E_TMP/xdg-data" XDG_CONFIG_HOME="$E2E_TMP/xdg-config"
   e2e_boot_prefix || exit 2
   "$E2E_WINESERVER" -p
+  e2e_hold_desktop || exit 2
   e2e_log "prefix ready on display $DISPLAY"
+}
+
+# Keeps the prefix's desktop for the whole test, and waits until a program started now sees the X
+# screen as its monitor. The first program on a desktop starts Wine's explorer.exe, which makes the
+# desktop and writes the screen's monitor into the registry, and waits at most 10 s for it; when the
+# last program ends, explorer ends with the desktop a second later, and the next program starts it
+# again. A program that goes on before explorer is done may see Wine's stand-in monitor, 1024 x 768,
+# whatever the screen. So one driver holds the desktop from the boot on, and the boot waits until the
+# monitor is the screen's before any test program starts.
+e2e_hold_desktop() {
+  local held="$E2E_TMP/desktop.out" screen="${E2E_SCREEN:-1024x768}"
+  "$E2E_WINE" "$E2E_BUILD/quorvil-driver.exe" hold-desktop 86400000 >"$held" 2>>"$E2E_TMP/wine-stderr.log" </dev/null &
+  if ! e2e_poll 600 0.1 grep -q '^desktop: held' "$held"; then
+    e2e_log "the driver's hold-desktop did not join the desktop within 60 s: $(tr -d '\r' <"$held")"
+    return 1
+  fi
+  local out status=0
+  out="$(e2e_driver wait-monitor "$screen" 60000)" || status=$?
+  if [ "$status" -ne 0 ]; then
+    e2e_log "the monitor Wine reports is not the screen ($screen): $(printf '%s\n' "$out" | sed -n 's/^error: //p')"
+    return 1
+  fi
+  e2e_log "$(e2e_field "$out" monitor) monitor, work area $(e2e_field "$out" "work area")"
 }
 
 # e2e_poll <tries> <seconds> <command> [arguments]: runs the command until it succeeds, at most

@@ -25,7 +25,7 @@ e2e_expect "ADJOIN caption after the left-button press" DONE "$(quorvil_text Adj
 standin_wait_state "$adjoined_query" 50 '[[1,4],[0,5]]'
 # Sector 1's surface 4 (vertices 0 3 4 7) was moved onto sector 0's surface 5 at x = 1.
 e2e_expect "x of the moved surface's vertices" '[1]' "$(standin_state '[.sectors[1].vertices[0,3,4,7][0]] | unique')"
-e2e_expect "the adjoin key was sent with the stay surface current" "app.SetCurSF(&0, &5)
+e2e_expect "the editor's adjoin command (its A key) was sent with the stay surface current" "app.SetCurSF(&0, &5)
 app.SendKey(0, 65)" "$(standin_calls | grep -A1 SetCurSF | tail -n 2)"
 e2e_expect "references held after the adjoin (application, two sectors, two surfaces)" 5 "$(standin_settled_refs)"
 e2e_step no-box Quorvil

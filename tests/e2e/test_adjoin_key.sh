@@ -12,6 +12,8 @@
 #  - Held by another program (the driver's hold-key) before the start: the item says so, no box at the
 #    start; the dialog shows the key, refuses it, and a key without Ctrl or Alt; "No key" then removes
 #    the value, and the key typed runs nothing.
+#  - The dialog warns of AltGr in a line below the control for the key kept (Ctrl+Alt+A) and for
+#    Ctrl+Alt+Q typed into it, not for Ctrl+Shift+Q or Ctrl+Alt+F5; at 144 dpi the line fits too.
 #  - Keep on top: unticked and not topmost at first; ticked, remembered, and the window topmost after a
 #    restart; unticked, remembered, and not topmost after the next.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -213,6 +215,29 @@ e2e_expect "its line" "Press this key in any window, the editor's included, to r
   "$(e2e_field "$E2E_OUT" line)"
 e2e_expect "its buttons" "OK|No key|Cancel" "$(e2e_field "$E2E_OUT" buttons)"
 e2e_screenshot adjoin_key_dialog
+altgr_line() { printf 'On keyboards with AltGr, Ctrl+Alt+%s may be a character you type; Ctrl+Shift+%s is not.' "$1" "$1"; }
+e2e_expect "the AltGr line for the key kept" "$(altgr_line A)" "$(e2e_field "$E2E_OUT" warning)"
+# Whether the dialog's control shows the value $1.
+dialog_shows() {
+  e2e_step key-dialog 5000
+  [ "$(e2e_field "$E2E_OUT" key)" == "$1" ]
+}
+# $1 the keys typed into the dialog (xdotool's names), $2 the control's value then, $3 the line.
+typed_in_dialog() {
+  e2e_step key-dialog 5000
+  local point
+  point="$(e2e_field "$E2E_OUT" "key point")"
+  # shellcheck disable=SC2086
+  xdotool mousemove $point click 1 key --clearmodifiers "$1"
+  e2e_poll 50 0.1 dialog_shows "$(hotkey "$2")" || e2e_fail "the dialog's control does not show $1 typed"
+  e2e_expect "the AltGr line after $1" "$3" "$(e2e_field "$E2E_OUT" warning)"
+}
+typed_in_dialog ctrl+alt+q 0x651 "$(altgr_line Q)"
+e2e_screenshot adjoin_key_dialog_altgr
+typed_in_dialog ctrl+shift+q 0x351 ""
+# The X server itself takes Ctrl+Alt+F1 ... F12 (a switch of consoles) unless told not to.
+setxkbmap -option srvrkeys:none
+typed_in_dialog ctrl+alt+F5 0x674 ""
 # $1 the key given to the control, $2 the refusal expected.
 refused() {
   e2e_step set-hot-key "$1"
@@ -297,6 +322,18 @@ expect_item unchecked "REG_DWORD 0x0" "unticked"
 restart unticked
 expect_item unchecked "REG_DWORD 0x0" "after another restart"
 expect_topmost no "after another restart"
+quorvil_close
+
+# --- the dialog at 144 dpi: the AltGr line on one line within it
+e2e_log "--- the key's dialog at 144 dpi"
+e2e_wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null
+quorvil_start "$E2E_TMP/watch-144.log"
+e2e_step post-adjoin-key
+e2e_step key-dialog 10000
+typed_in_dialog ctrl+alt+q 0x651 "$(altgr_line Q)"
+e2e_screenshot adjoin_key_dialog_144dpi
+e2e_step post-button "Quorvil adjoin key" 2
+e2e_step wait-gone "Quorvil adjoin key" 5000
 quorvil_close
 standin_close
 

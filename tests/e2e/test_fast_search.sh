@@ -103,7 +103,7 @@ expect_item checked no "after the restart"
 e2e_step post-mouseup AdjoinButton left
 e2e_step wait-text AdjoinButton DONE 30000
 standin_wait_state '[.sectors[0].surfaces[5].adjoin, .sectors[1].surfaces[4].adjoin]' 50 '[[1,4],[0,5]]'
-e2e_expect "pairings tried by the fast press (each sends the adjoin key once)" 1 \
+e2e_expect "pairings tried by the fast press (each sends the editor's adjoin command once)" 1 \
   "$(press_calls | grep -c '^app\.SendKey(0, 65)$')"
 e2e_expect "reads of the stay surface's first corner" 1 "$(press_calls | grep -c '^surface\[0,5\]\.GetVertex(0)$')"
 e2e_expect "reads of the move surface's corners (the snapshot's)" 4 "$(press_calls | grep -c '^surface\[1,4\]\.GetVertex(')"

@@ -648,7 +648,7 @@ TEST_F(EditorTest, TheChangeCountGoesUpWithEveryChangeAndOnlyThen) {
          jed::UpdateSector(surface);
        },
        0},
-      {"the adjoin key with nothing to join", [&] { jed::SendKey(app_, 0, 65); }, 0},
+      {"the editor's adjoin command with nothing to join", [&] { jed::SendKey(app_, 0, 65); }, 0},
   };
   for (const Step& step : steps) {
     const std::uint64_t before = editor_.change_count();
@@ -660,9 +660,9 @@ TEST_F(EditorTest, TheChangeCountGoesUpWithEveryChangeAndOnlyThen) {
   const std::uint64_t before = editor_.change_count();
   jed::SendKey(app_, 0, 65);
   EXPECT_EQ(AdjoinSC(0, 5), 1);
-  EXPECT_EQ(editor_.change_count() - before, 1u) << "the adjoin key joining";
+  EXPECT_EQ(editor_.change_count() - before, 1u) << "the editor's adjoin command joining";
   jed::SendKey(app_, 0, 65);
-  EXPECT_EQ(editor_.change_count() - before, 1u) << "the adjoin key on joined surfaces";
+  EXPECT_EQ(editor_.change_count() - before, 1u) << "the editor's adjoin command on joined surfaces";
 }
 
 TEST_F(EditorTest, TheLogCanBeClearedOrPaused) {

@@ -34,7 +34,7 @@ namespace {
 using Microsoft::WRL::ComPtr;
 
 // Two unit cubes side by side; sector 0's surface 1 (x = 1) and sector 1's surface 0 (x = 1) face
-// each other, so the adjoin key joins them.
+// each other, so the editor's adjoin command (its A key) joins them.
 constexpr char kLevel[] = R"({
   "name": "Two cubes, two sides each",
   "sectors": [

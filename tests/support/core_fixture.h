@@ -53,7 +53,7 @@ class CoreTest : public ::testing::Test {
     form_.CSFBox.set_checked(convex_surface);
     form_.PSFBox.set_checked(planar_surface);
   }
-  // The adjoin key does nothing: every trial fails.
+  // The editor's adjoin command does nothing: every trial fails.
   void NothingAdjoins() { editor().OverrideAnswer("app", "SendKey", host::Variant::Empty()); }
   // After a press that a failure injected at call `k` ended: its one box is the error report, and no
   // handler is left running.
