@@ -78,7 +78,8 @@ void SearchRecorder::TrialEnded(const TrialOutcome& trial) {
   }
   report_.trials.push_back(trial.record);
   const bool joined = trial.record.first == Refusal::kJoined || trial.record.then == Refusal::kJoined;
-  // Put back before the adjoin key, the surface was joined where it stood: no corner of it moved.
+  // Put back before the editor's adjoin command, the surface was joined where it stood: no corner of it
+  // moved.
   if (joined && !trial.record.put_back) report_.joined_corners = trial.corners;
 }
 

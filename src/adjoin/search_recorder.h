@@ -25,11 +25,11 @@ struct TrialOutcome {
                    std::int32_t stay_vertex, std::int32_t move_vertex);
   // A check refused the pairing: the first one is what refused it.
   void Refused(Refusal refusal, std::int32_t surface = -1);
-  // The adjoin key's result: kJoined or kNoAdjoin.
+  // The editor's adjoin command's result: kJoined or kNoAdjoin.
   void Adjoined(Refusal result);
 
-  // The pairing, its farthest corner, what refused it first, which surface, what the adjoin key then
-  // gave, whether a surface check had put the surface back, how many corners it moved.
+  // The pairing, its farthest corner, what refused it first, which surface, what the editor's adjoin command
+  // then gave, whether a surface check had put the surface back, how many corners it moved.
   TrialRecord record;
   // Where each corner went, by move position: all of them this trial's once every corner has moved.
   std::vector<CornerMove> corners;

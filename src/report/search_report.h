@@ -47,10 +47,10 @@ enum class SearchEnding : std::uint8_t {
 enum class Refusal : std::uint8_t {
   kNone,              // nothing yet: an error ended the press first
   kSectorNotConvex,   // the trial ends there, with no adjoin asked
-  kSurfaceNotConvex,  // the move sector's surface `surface`; the trial goes on to the adjoin key
+  kSurfaceNotConvex,  // the move sector's surface `surface`; the trial goes on to the editor's adjoin command
   kSurfaceNotPlanar,  // likewise
-  kNoAdjoin,          // the adjoin key was sent and the editor made no adjoin
-  kJoined,            // the adjoin key was sent and the editor made the adjoin
+  kNoAdjoin,          // the editor's adjoin command was sent and the editor made no adjoin
+  kJoined,            // the editor's adjoin command was sent and the editor made the adjoin
 };
 
 // Where an editor error left the surface to move.
@@ -67,11 +67,13 @@ struct TrialRecord {
   // The largest distance from a move corner's saved position to its stay corner, over the corners moved.
   double farthest = 0.0;
   Refusal first = Refusal::kNone;
-  // After a surface check refused first: what the adjoin key then gave (kNone if an error came first).
+  // After a surface check refused first: what the editor's adjoin command then gave (kNone if an error came
+  // first).
   Refusal then = Refusal::kNone;
   std::int32_t surface = -1;       // the move sector's surface that refused first, for the surface refusals
   std::int32_t corners_moved = 0;  // all n, unless an editor error came while the corners were moved
-  // A surface check had put the surface to move back at its saved positions before the adjoin key.
+  // A surface check had put the surface to move back at its saved positions before the editor's adjoin
+  // command.
   bool put_back = false;
 };
 

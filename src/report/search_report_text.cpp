@@ -51,7 +51,7 @@ struct ReasonWords {
   // before the press when it refuses every pairing.
   bool names_surface = false;
   const char* was_not = nullptr;
-  // After a surface check refused first: the words of what the adjoin key then gave.
+  // After a surface check refused first: the words of what the editor's adjoin command then gave.
   const char* then = nullptr;
 };
 
@@ -95,7 +95,8 @@ void AppendErrorDuring(std::string& text, const TrialRecord& trial, const Search
   text += " corners";
 }
 
-// What refused a pairing, in its pairing line's words: the first refusal, then what the adjoin key gave.
+// What refused a pairing, in its pairing line's words: the first refusal, then what the editor's adjoin
+// command gave.
 void AppendWhatRefused(std::string& text, const TrialRecord& trial, const SearchReport& report) {
   if (trial.first == Refusal::kNone) {
     AppendErrorDuring(text, trial, report);
@@ -313,8 +314,8 @@ void AppendWhyNotTried(std::string& text, const SearchReport& report) {
 }
 
 // What became of the nearest pairing: what refused it, or why it was not tried. A surface check that
-// refused it put the surface to move back, so what the adjoin key then gave was the editor's answer
-// about the surface where it was, not about this pairing: only a join is told, as it ended the search.
+// refused it put the surface to move back, so what the editor's adjoin command then gave was the editor's
+// answer about the surface where it was, not about this pairing: only a join is told, as it ended the search.
 void AppendNearestFate(std::string& text, const SearchReport& report) {
   const NearestPairing& nearest = *report.nearest;
   const auto tried = std::find_if(report.trials.begin(), report.trials.end(),

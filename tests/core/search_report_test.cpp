@@ -41,12 +41,12 @@ const standin::Vec3& Corner(const standin::LevelModel& level, standin::SurfaceId
 
 // What a trial over `before` comes to, judged by the stand-in's own geometry, step by step as a trial
 // goes: move, the convex sector (which ends the trial), the surfaces (each failing one puts the surface
-// back), then the adjoin key, which joins the stay surface to a surface that coincides with it.
+// back), then the editor's adjoin command, which joins the stay surface to a surface that coincides with it.
 struct Verdict {
   Refusal first = Refusal::kNone;
   std::int32_t surface = -1;
   Refusal then = Refusal::kNone;
-  bool put_back = false;  // a failing surface put the surface to move back before the adjoin key
+  bool put_back = false;  // a failing surface put the surface to move back before the editor's adjoin command
 };
 
 Verdict JudgeByLevel(const standin::LevelModel& before, Pairing pairing, bool convex_sector,
@@ -266,7 +266,7 @@ constexpr Ticks kSurfaces{false, true, true};
 // What each trial is compared with.
 enum class Judged {
   kByLevel,        // the stand-in's own answers: each trial as the level's geometry judges it
-  kByLevelNoJoin,  // the same, but the adjoin key does nothing
+  kByLevelNoJoin,  // the same, but the editor's adjoin command does nothing
   kByAnswers,      // answers made up for the case: its reason lines alone
 };
 
@@ -282,7 +282,7 @@ struct PressCase {
   std::vector<std::string> reasons;  // the reason lines
   Judged judged;
   // What the nearest lines say became of the nearest pairing; empty: its own pairing line's words
-  // up to what the adjoin key then gave.
+  // up to what the editor's adjoin command then gave.
   std::string nearest;
   // The line that says one surface refused every pairing, as run on; empty: the report has no such line.
   std::string refused_all;
@@ -352,8 +352,8 @@ std::vector<PressCase> PressCases() {
       Case("joined_where_it_was_fast", AlreadyOnTheStaySurface, kFast, kPlanarSurfaces, nullptr, kDone, 1,
            "Ended: DONE, pairing 1 of 8, reversed, rotation 1" + kPutBack, {"1 joined"})
           .Nearest(MoveSurface(1) + " is not planar; then joined"),
-      // The same level, the adjoin key doing nothing: surface 1 refuses every pairing, bent before the
-      // press; stopped after two, each of them.
+      // The same level, the editor's adjoin command doing nothing: surface 1 refuses every pairing, bent
+      // before the press; stopped after two, each of them.
       Case("already_meet_no_join_usual", AlreadyOnTheStaySurface, kUsual, kPlanarSurfaces, NoAdjoinKey,
            kNoPairing, 8, kCannotLine, {"8 " + MoveSurface(1) + " is not planar"}, Judged::kByLevelNoJoin)
           .Nearest(MoveSurface(1) + " is not planar")
@@ -378,7 +378,7 @@ std::vector<PressCase> PressCases() {
       Case("done_twisted_usual", Prisms, kUsual, kNone, nullptr, kDone, 5,
            "Ended: DONE, pairing 5 of 8, reversed, rotation 0", {"4 " + kNoAdjoin, "1 joined"})
           .Nearest("not tried: pairing 5 joined first"),
-      // The nearest pairing's adjoin key does nothing; the next that joins is twisted.
+      // The nearest pairing's adjoin command does nothing; the next that joins is twisted.
       Case("done_later_fast", Prisms, kFast, kNone, FirstKeyDoesNothing, kDone, 6,
            "Ended: DONE, pairing 6 of 8, reversed, rotation 0", {"5 " + kNoAdjoin, "1 joined"},
            Judged::kByAnswers),
@@ -408,7 +408,7 @@ std::vector<PressCase> PressCases() {
             "1 " + MoveSurface(3) + " is not convex"},
            Judged::kByLevelNoJoin),
       // The shipped level with a raised corner, its sector's check unticked: the surfaces refuse every
-      // pairing, and a refused pairing is put back before its adjoin key, so nothing joins.
+      // pairing, and a refused pairing is put back before its adjoin command, so nothing joins.
       Case("raised_corner_usual", RaisedCorner, kUsual, kSurfaces, nullptr, kNoPairing, 8, kCannotLine,
            {"4 " + MoveSurface(0) + " is not planar", "1 " + MoveSurface(0) + " is not convex",
             "1 " + MoveSurface(1) + " is not convex", "1 " + MoveSurface(2) + " is not convex",
@@ -585,7 +585,7 @@ TEST_P(SearchReportTest, SaysHowThePressEndedAndWhatEachPairingCameTo) {
     EXPECT_EQ(report.nearest->stay_vertex, VertexOf(before_, stay, expected.stay_corner));
     EXPECT_EQ(report.nearest->meets, expected.meets);
     // Unless the case says it: what refused it, in the words of its own pairing line, but for what the
-    // adjoin key gave after a surface check had put the surface back.
+    // adjoin command gave after a surface check had put the surface back.
     std::string what = c.nearest;
     const std::vector<std::string> listed = Section(text, "Pairings tried");
     for (std::size_t t = 0; t < report.trials.size() && what.empty(); ++t) {
@@ -710,7 +710,8 @@ TEST(SearchRecorderTest, ACornerThatIsNotANumberIsTheFarthestWhateverComesAfterI
 struct ErrorCase {
   const char* label;
   bool fast = false;
-  bool key_works = false;  // the adjoin key joins where it can: the prisms join at their straight pairing
+  // The editor's adjoin command joins where it can: the prisms join at their straight pairing.
+  bool key_works = false;
   // Which call fails, in the press as it runs without the failure: in trial `trial` (0: from the start
   // of the press), the `occurrence`-th call that begins with `call`, or the call after it (`next`).
   int trial = 0;
@@ -853,14 +854,14 @@ TEST_P(SearchReportErrorTest, NamesTheErrorAsReportedAndWhereItLeftTheSurfaceToM
 constexpr ErrorCase kInTheSnapshot{
     .label = "in_the_snapshot", .call = "surface[1,0].NVertices()", .next = true};
 constexpr ErrorCase kAtTheFirstCall{.label = "at_the_first_call", .call = "app.Level()"};
-// The second corner of the third trial, before its adjoin key.
+// The second corner of the third trial, before its adjoin command.
 constexpr ErrorCase kMovingACorner{.label = "moving_a_corner",
                                    .trial = 3,
                                    .call = "sector[1].SetVertex",
                                    .occurrence = 2,
                                    .after = MoveSurfaceAfterError::kPutBack,
                                    .corners_moved = 1};
-// The answer to the adjoin key, which made no adjoin.
+// The answer to the editor's adjoin command, which made no adjoin.
 constexpr ErrorCase kAfterTheKey{.label = "after_the_key",
                                  .trial = 6,
                                  .call = "app.SendKey",

@@ -100,7 +100,8 @@ TEST(SearchReportTextTest, TheLinesAreExactlyAsWritten) {
   // A pairing line too long for one line runs on at a space, indented two spaces.
   EXPECT_THAT(text, HasSubstr("\n4: forward, rotation 3 (0.000400): sector 1, surface 3 (move sector) is not "
                               "convex; then the editor\n  made no adjoin\n"));
-  // Put back before the adjoin key, the surface to move was joined where it was: no corner moved.
+  // Put back before the editor's adjoin command, the surface to move was joined where it was: no corner
+  // moved.
   EXPECT_THAT(Section(text, "After the join, where each corner of the surface to move is now:"),
               ElementsAre("No corner of the surface to move was moved: the editor joined it where it was."));
   // Joined where the pairing took the corners: each corner's line, with the editor's vertex numbers.
@@ -210,7 +211,7 @@ TEST(SearchReportTextTest, AnErrorSaysWhereItLeftTheSurfaceToMove) {
     // The pairing the error ended is counted under no reason.
     EXPECT_THAT(Section(text, "Reasons"), Not(::testing::Contains(HasSubstr("joined"))));
   }
-  // A surface check refused, then the error came before the adjoin key was answered.
+  // A surface check refused, then the error came before the editor's adjoin command was answered.
   SearchReport report = JoinedAtTheSixth();
   report.ending = SearchEnding::kEditorError;
   report.trials.back().then = Refusal::kNone;
@@ -316,8 +317,8 @@ TEST(SearchReportTextTest, TheNearestPairingSaysWhatBecameOfIt) {
     std::vector<TrialRecord> after;  // the trials after those before
     std::string lines;
   } cases[] = {
-      // Tried: what refused it first, as its pairing line says; the adjoin key's answer about the
-      // surface put back is told only where it joined.
+      // Tried: what refused it first, as its pairing line says; the editor's adjoin command's answer
+      // about the surface put back is told only where it joined.
       {"refused by a surface",
        false,
        SearchEnding::kNoPairing,
