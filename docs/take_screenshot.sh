@@ -10,7 +10,7 @@
 #                            whose nearest pairing is the fifth in the usual order.
 # Each is cut from the screen by the rectangles Windows gives for the windows.
 #   QUORVIL_BUILD   folder with quorvil.exe, standin-editor.exe and quorvil-driver.exe (build/win64)
-# A screen wide enough for the report's nearest line, which the dialog shows whole.
+# A screen that holds the main window, the stand-in's and the report's dialog side by side.
 E2E_SCREEN=1920x1200
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/standin_lib.sh"

@@ -15,9 +15,9 @@
 #  - During a long search the item is greyed and a post of it opens nothing; the report then says the
 #    search was cancelled.
 #  - At 144 dpi the dialog is half as wide again, and still as wide as its longest line (on a screen
-#    as large as such a density comes with, wide enough for the nearest line at 144 dpi: the dialog
-#    never grows past the screen).
-E2E_SCREEN=2560x1600
+#    as large as such a density comes with: lines of at most 100 characters fit 1280 x 1024 at 96 dpi
+#    and 1920 x 1200 at 144, and the dialog never grows past the screen).
+E2E_SCREEN=1920x1200
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/standin_lib.sh"
 [ -f "$E2E_BUILD/quorvil-menu-hook.dll" ] || { e2e_log "missing quorvil-menu-hook.dll: build the win64 preset"; exit 2; }
