@@ -5,12 +5,13 @@
 #include <string>
 
 #include "host/dispatch_ptr.h"
+#include "ui/journal_files.h"
 #include "ui/local_time.h"
-#include "ui/user_messages.h"
+#include "ui/user_questions.h"
 
 namespace quorvil {
 
-class Platform : public UserMessages {
+class Platform : public UserQuestions {
  public:
   virtual ~Platform() = default;
 
@@ -31,6 +32,9 @@ class Platform : public UserMessages {
 
   // The user's local time now.
   virtual LocalTime Now() = 0;
+
+  // The folder of the search journals.
+  virtual JournalFiles& Journals() = 0;
 };
 
 }  // namespace quorvil

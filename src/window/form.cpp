@@ -13,7 +13,8 @@ TForm1::TForm1(Platform& platform, SearchHost& search, LinkState& link)
       selection_(link.JedApp, link.SurfaceSelection, {StayBox, MoveBox, StaySelText, MoveSelText}, platform),
       search_(search),
       adjoin_(link.JedApp, link.SurfaceSelection, link.Adjoin, {AdjoinButton, CSCBox, CSFBox, PSFBox},
-              search_) {}
+              search_, platform.Journals(), [&platform] { return platform.Now(); }),
+      stopped_(link.JedApp, platform.Journals(), platform) {}
 
 Control& TForm1::control(int id) { return *controls_.at(ControlIndex(id)); }
 
@@ -69,7 +70,10 @@ void TForm1::DeliverAdjoinKey() {
 }
 
 void TForm1::FormCreate() {
-  if (link_.Connect()) selection_.Selections();
+  if (!link_.Connect()) return;
+  selection_.Selections();
+  // After the first REFRESH: what a search that this program did not see end left in the level.
+  stopped_.Offer();
 }
 
 void TForm1::TolvaLinkPicDblClick() { platform_.OpenDocument(kWebPageAddress); }
