@@ -89,7 +89,10 @@ class JournalTest : public CoreTest {
   }
   // Every reference the program holds while a box is up, beyond the link state's.
   void CountReferencesAtEachBox() {
-    platform_.while_box_shown = [this] { extra_at_box_.push_back(editor().LiveReferences() - ReferencesHeldByLink()); };
+    platform_.while_box_shown = [this, then = platform_.while_box_shown] {
+      extra_at_box_.push_back(editor().LiveReferences() - ReferencesHeldByLink());
+      if (then) then();
+    };
   }
   std::vector<int> extra_at_box_;
 };
@@ -259,6 +262,258 @@ TEST_F(JournalTest, EachPressOfAProcessHasANameOfItsOwn) {
   Press();
   EXPECT_THAT(journals().created, ElementsAre("search-4120-1-20261217T140231.journal",
                                               "search-77-2-20261217T140240.journal"));
+}
+
+// ---- The next start ----
+
+enum class Box { kNone, kPutBackQuestion, kChangedQuestion, kError };
+enum class After { kAsLeft, kAsBefore, kPartly };  // as the stop left it, as before the search, neither
+
+struct StartCase {
+  const char* name;
+  void (*arrange)(JournalTest&);  // the level as the stop left it, before Quorvil starts again
+  bool yes;                       // the answer to the box
+  Box box;
+  After after;  // the level afterwards
+  Box next;     // the next start's box while the journal is kept; kNone: the journal is gone
+};
+
+class StartCaseTest : public JournalTest, public ::testing::WithParamInterface<StartCase> {
+ public:
+  using JournalTest::editor;
+  using JournalTest::level;
+  using JournalTest::LeaveAtForwardPairing;
+  using JournalTest::MoveCornerOnto;
+  using JournalTest::MoveVertices;
+  RecordingPlatform& platform() { return platform_; }
+};
+
+TEST_P(StartCaseTest, OffersBackWhatTheStopLeftAndWritesOnlyOnYes) {
+  const StartCase& c = GetParam();
+  Start();
+  const standin::LevelModel before = level();
+  Leave(JournalOfTheLevel());
+  c.arrange(*this);
+  const standin::LevelModel left = level();
+  platform_.answer = [&c](const std::string&) { return c.yes; };
+  CountReferencesAtEachBox();
+  StartAgain();
+
+  const std::vector<std::string> boxes = platform_.Boxes();
+  switch (c.box) {
+    case Box::kNone:
+      EXPECT_THAT(boxes, IsEmpty());
+      break;
+    case Box::kPutBackQuestion:
+      EXPECT_THAT(boxes, ElementsAre(kQuestion));
+      break;
+    case Box::kChangedQuestion:
+      EXPECT_THAT(boxes, ElementsAre(kChanged));
+      break;
+    case Box::kError:
+      ASSERT_THAT(boxes, SizeIs(::testing::Ge(1u)));
+      EXPECT_EQ(boxes.back().rfind("error: ", 0), 0u) << boxes.back();
+      break;
+  }
+  // No editor object of the start's own is held while a box is up.
+  EXPECT_THAT(extra_at_box_, ::testing::Each(0));
+  if (c.after != After::kPartly) {
+    EXPECT_TRUE(SameGeometry(level(), c.after == After::kAsBefore ? before : left)) << "the level afterwards";
+  }
+  EXPECT_EQ(editor().update_map_count(), c.after == After::kAsBefore ? 1 : 0) << "the redraw after Yes";
+  EXPECT_EQ(journals().files.count(kName), c.next == Box::kNone ? 0u : 1u);
+  EXPECT_THAT(journals().held_here, IsEmpty());
+
+  // The next start, answered No: the journal kept is offered again; once it is gone, not a call.
+  platform_.answer = nullptr;
+  platform_.while_box_shown = nullptr;
+  StartAgain();
+  if (c.next == Box::kNone) {
+    EXPECT_THAT(platform_.Boxes(), IsEmpty());
+    EXPECT_THAT(CallsAfterStartUp(), IsEmpty());
+  } else {
+    EXPECT_THAT(platform_.Boxes(), ElementsAre(c.next == Box::kPutBackQuestion ? kQuestion : kChanged));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartCaseTest,
+    ::testing::Values(
+        StartCase{"joined",
+                  [](JournalTest& fixture) {
+                    auto& test = static_cast<StartCaseTest&>(fixture);
+                    test.LeaveAtForwardPairing(1);
+                    test.level().surface({0, 1}).adjoin_sc = 1;
+                    test.level().surface({0, 1}).adjoin_sf = 0;
+                    test.level().surface({1, 0}).adjoin_sc = 0;
+                    test.level().surface({1, 0}).adjoin_sf = 1;
+                  },
+                  true, Box::kNone, After::kAsLeft, Box::kNone},
+        StartCase{"all_saved", [](JournalTest&) {}, true, Box::kNone, After::kAsLeft, Box::kNone},
+        StartCase{"one_pairing_yes", [](JournalTest& fixture) { static_cast<StartCaseTest&>(fixture).LeaveAtForwardPairing(2); },
+                  true, Box::kPutBackQuestion, After::kAsBefore, Box::kNone},
+        StartCase{"one_pairing_no", [](JournalTest& fixture) { static_cast<StartCaseTest&>(fixture).LeaveAtForwardPairing(2); },
+                  false, Box::kPutBackQuestion, After::kAsLeft, Box::kNone},
+        // The fast search jumps from one pairing to the next: corners of two pairings and one saved.
+        StartCase{"two_pairings_yes",
+                  [](JournalTest& fixture) {
+                    auto& test = static_cast<StartCaseTest&>(fixture);
+                    test.MoveCornerOnto(1, 0);  // k = 1
+                    test.MoveCornerOnto(2, 1);
+                    test.MoveCornerOnto(3, 1);  // k = 2
+                  },
+                  true, Box::kPutBackQuestion, After::kAsBefore, Box::kNone},
+        StartCase{"moved_by_hand_yes",
+                  [](JournalTest& fixture) {
+                    auto& test = static_cast<StartCaseTest&>(fixture);
+                    test.LeaveAtForwardPairing(2);
+                    test.MoveVertices()[0].y += 0.5;
+                  },
+                  true, Box::kChangedQuestion, After::kAsLeft, Box::kNone},
+        StartCase{"moved_by_hand_no",
+                  [](JournalTest& fixture) {
+                    auto& test = static_cast<StartCaseTest&>(fixture);
+                    test.LeaveAtForwardPairing(2);
+                    test.MoveVertices()[0].y += 0.5;
+                  },
+                  false, Box::kChangedQuestion, After::kAsLeft, Box::kChangedQuestion},
+        StartCase{"fewer_vertices_no",
+                  [](JournalTest& fixture) {
+                    auto& test = static_cast<StartCaseTest&>(fixture);
+                    test.LeaveAtForwardPairing(2);
+                    test.MoveVertices().resize(2);
+                  },
+                  false, Box::kChangedQuestion, After::kAsLeft, Box::kChangedQuestion},
+        StartCase{"sector_gone_yes", [](JournalTest& fixture) { static_cast<StartCaseTest&>(fixture).level().sectors.resize(1); },
+                  true, Box::kChangedQuestion, After::kAsLeft, Box::kNone},
+        StartCase{"another_level_no",
+                  [](JournalTest& fixture) {
+                    auto& test = static_cast<StartCaseTest&>(fixture);
+                    test.level().sectors = FacingPrisms(5).sectors;
+                  },
+                  false, Box::kChangedQuestion, After::kAsLeft, Box::kChangedQuestion},
+        StartCase{"error_in_the_reads",
+                  [](JournalTest& fixture) {
+                    auto& test = static_cast<StartCaseTest&>(fixture);
+                    test.LeaveAtForwardPairing(2);
+                    test.editor().OverrideAnswer("surface[0,1]", "NVertices", host::Variant::String("abc"), 1);
+                  },
+                  true, Box::kError, After::kAsLeft, Box::kPutBackQuestion},
+        // Yes, and the second write fails: the first corner is back, the journal stays for the next start.
+        StartCase{"error_in_the_writes",
+                  [](JournalTest& fixture) {
+                    auto& test = static_cast<StartCaseTest&>(fixture);
+                    test.LeaveAtForwardPairing(2);
+                    test.platform().while_box_shown = [&test] {
+                      // After the box: Level, two GetSector and GetSurface, then the first SetVertex.
+                      if (test.platform().events.back().rfind("question: ", 0) == 0) {
+                        test.editor().FailAtInvoke(6, host::Fault::kDisconnected, "gone");
+                      }
+                    };
+                  },
+                  true, Box::kError, After::kPartly, Box::kPutBackQuestion}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(JournalTest, YesMakesExactlyTheReadsThenTheWritesAndTheRedraw) {
+  Start();
+  const SearchJournal saved = JournalOfTheLevel();
+  Leave(saved);
+  LeaveAtForwardPairing(2);
+  platform_.answer = [](const std::string&) { return true; };
+  std::vector<std::string> calls_at_box;
+  platform_.while_box_shown = [&] { calls_at_box = CallsAfterStartUp(); };
+  StartAgain();
+  std::vector<std::string> reads{"app.Level()", "level.GetSector(&0)", "sector[0].GetSurface(&1)",
+                                 "surface[0,1].GetAdjoinSC()", "level.GetSector(&1)"};
+  for (const JournaledVertex& v : saved.vertices) {
+    reads.push_back("sector[1].GetVertex(&" + std::to_string(v.index) + ", &nan, &nan, &nan)");
+  }
+  reads.emplace_back("surface[0,1].NVertices()");
+  for (int p = 0; p < kN; ++p) {
+    reads.push_back("surface[0,1].GetVertex(" + std::to_string(p) + ")");
+    reads.push_back("sector[0].GetVertex(&" + std::to_string(level().surface({0, 1}).vertices[static_cast<std::size_t>(p)]) +
+                    ", &nan, &nan, &nan)");
+  }
+  EXPECT_EQ(calls_at_box, reads);
+  std::vector<std::string> calls = CallsAfterStartUp();
+  ASSERT_GT(calls.size(), reads.size());
+  calls.erase(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(reads.size()));
+  std::vector<std::string> writes{"app.Level()", "level.GetSector(&1)", "level.GetSector(&0)",
+                                  "sector[0].GetSurface(&1)"};
+  for (const std::string& call : calls) {
+    if (call.rfind("sector[1].SetVertex(", 0) == 0) writes.push_back(call);
+  }
+  ASSERT_EQ(writes.size(), 4u + kN);
+  writes.emplace_back("sector[1].NSurfaces()");
+  for (int s2 = 0; s2 < kN + 2; ++s2) {
+    writes.push_back("sector[1].GetSurface(" + std::to_string(s2) + ")");
+    writes.push_back("surface[1," + std::to_string(s2) + "].Update()");
+  }
+  writes.insert(writes.end(), {"surface[1," + std::to_string(kN + 1) + "].UpdateSector()", "surface[0,1].Update()",
+                               "surface[0,1].UpdateSector()", "app.UpdateMap()"});
+  EXPECT_EQ(calls, writes);
+  // Each SetVertex at a journaled index, in the surface's order.
+  for (int j = 0; j < kN; ++j) {
+    EXPECT_EQ(calls[4 + static_cast<std::size_t>(j)].rfind("sector[1].SetVertex(&" + std::to_string(saved.vertices[static_cast<std::size_t>(j)].index) + ",", 0), 0u);
+  }
+}
+
+TEST_F(JournalTest, AJournalThatCannotBeReadIsNamedInOneBoxAndRemovedWithoutAnEditorCall) {
+  Start();
+  std::string cut = JournalText(JournalOfTheLevel());
+  cut.resize(cut.size() / 2);
+  journals().files[kName] = cut;
+  LeaveAtForwardPairing(2);
+  const standin::LevelModel left = level();
+  StartAgain();
+  ASSERT_THAT(platform_.Boxes(), SizeIs(1));
+  EXPECT_THAT(platform_.Boxes()[0], ::testing::StartsWith("message: "));
+  EXPECT_THAT(platform_.Boxes()[0], HasSubstr(kName));
+  EXPECT_THAT(journals().files, IsEmpty());
+  EXPECT_THAT(CallsAfterStartUp(), IsEmpty());
+  EXPECT_TRUE(SameGeometry(level(), left));
+}
+
+// Journals that this start must leave alone: a running Quorvil's, and one the system cannot read now.
+struct LeftAlone {
+  const char* name;
+  void (*arrange)(FakeJournalFiles&);
+};
+
+class LeftAloneTest : public JournalTest, public ::testing::WithParamInterface<LeftAlone> {};
+
+TEST_P(LeftAloneTest, IsNeitherOfferedNorRemoved) {
+  Start();
+  Leave(JournalOfTheLevel());
+  LeaveAtForwardPairing(2);
+  GetParam().arrange(journals());
+  StartAgain();
+  EXPECT_THAT(platform_.Boxes(), IsEmpty());
+  EXPECT_THAT(CallsAfterStartUp(), IsEmpty());
+  EXPECT_EQ(journals().files.count(kName), 1u);
+  EXPECT_THAT(journals().removed, IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Journals, LeftAloneTest,
+    ::testing::Values(LeftAlone{"held_by_another_process", [](FakeJournalFiles& f) { f.held_elsewhere.insert(kName); }},
+                      LeftAlone{"read_fails", [](FakeJournalFiles& f) { f.read_fails.insert(kName); }}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(JournalTest, SeveralJournalsAreOfferedOldestFirst) {
+  Start();
+  SearchJournal later = JournalOfTheLevel();
+  SearchJournal earlier = later;
+  earlier.started = {2026, 12, 16, 9, 5, 0};
+  Leave(later, kName);
+  Leave(earlier, "search-9999-12-20261216T090500.journal");
+  LeaveAtForwardPairing(2);
+  StartAgain();  // answered No, twice
+  const std::vector<std::string> boxes = platform_.Boxes();
+  ASSERT_THAT(boxes, SizeIs(2));
+  EXPECT_THAT(boxes[0], HasSubstr("at 09:05 on 16 December,"));
+  EXPECT_EQ(boxes[1], kQuestion);
+  EXPECT_THAT(journals().files, IsEmpty());
 }
 
 }  // namespace
