@@ -74,8 +74,8 @@ LeftAs Look(const host::EditorRef& jed_app, const SearchJournal& journal) {
     for (std::size_t i = 0; i < now.size(); ++i) {
       if (SameBits(now[i], journal.vertices[i])) continue;
       all_saved = false;
-      const bool on_stay_corner = std::any_of(stay.begin(), stay.end(),
-                                              [&](const TSavedVertex& corner) { return SameBits(now[i], corner); });
+      const bool on_stay_corner = std::any_of(
+          stay.begin(), stay.end(), [&](const TSavedVertex& corner) { return SameBits(now[i], corner); });
       if (!on_stay_corner) return LeftAs::kChanged;
     }
     return all_saved ? LeftAs::kAllSaved : LeftAs::kSearching;

@@ -25,8 +25,9 @@ std::string Stamp(const LocalTime& t) {
 
 std::string Bits(double value) {
   char text[24];
-  std::snprintf(text, sizeof text, "%016llx",
-                static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(value)));  // NOLINT(google-runtime-int)
+  std::snprintf(
+      text, sizeof text, "%016llx",
+      static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(value)));  // NOLINT(google-runtime-int)
   return text;
 }
 
@@ -102,8 +103,10 @@ bool ReadSurface(const std::vector<std::string_view>& words, std::string_view ke
 }
 
 // The name's parts that order it: the start time, the process, the press and the try.
-std::optional<std::tuple<std::string_view, std::uint32_t, std::int64_t, int>> NameParts(std::string_view name) {
-  if (name.size() <= kPrefix.size() + kEnding.size() || !name.starts_with(kPrefix) || !name.ends_with(kEnding)) {
+std::optional<std::tuple<std::string_view, std::uint32_t, std::int64_t, int>> NameParts(
+    std::string_view name) {
+  if (name.size() <= kPrefix.size() + kEnding.size() || !name.starts_with(kPrefix) ||
+      !name.ends_with(kEnding)) {
     return std::nullopt;
   }
   name.remove_prefix(kPrefix.size());
@@ -131,8 +134,8 @@ std::optional<std::tuple<std::string_view, std::uint32_t, std::int64_t, int>> Na
 
 std::string JournalName(std::uint32_t process_id, std::int64_t press, const LocalTime& started,
                         int try_number) {
-  std::string name = std::string(kPrefix) + std::to_string(process_id) + "-" + std::to_string(press) + "-" +
-                     Stamp(started);
+  std::string name =
+      std::string(kPrefix) + std::to_string(process_id) + "-" + std::to_string(press) + "-" + Stamp(started);
   if (try_number > 1) name += "-" + std::to_string(try_number);
   return name + std::string(kEnding);
 }
@@ -176,9 +179,11 @@ std::optional<SearchJournal> ReadJournal(std::string_view text, std::string& why
   if (!lines.Next(words) || words.size() != 2 || words[0] != kFormatLine.substr(0, kFormatLine.find(' '))) {
     return fail("not a journal of Quorvil's");
   }
-  if (words[1] != kFormatLine.substr(kFormatLine.find(' ') + 1)) return fail("another version of the journal");
+  if (words[1] != kFormatLine.substr(kFormatLine.find(' ') + 1))
+    return fail("another version of the journal");
   SearchJournal journal;
-  if (!lines.Next(words) || words.size() != 2 || words[0] != "started" || !ReadTime(words[1], journal.started)) {
+  if (!lines.Next(words) || words.size() != 2 || words[0] != "started" ||
+      !ReadTime(words[1], journal.started)) {
     return fail("no start time");
   }
   if (!lines.Next(words) || !ReadSurface(words, "stay", journal.stay_sector, journal.stay_surface)) {
@@ -195,8 +200,8 @@ std::optional<SearchJournal> ReadJournal(std::string_view text, std::string& why
   for (std::int64_t i = 0; i < count; ++i) {
     JournaledVertex v;
     if (!lines.Next(words)) return fail("cut short");
-    if (words.size() != 5 || words[0] != "vertex" || !Number(words[1], v.index) || !HexDouble(words[2], v.x) ||
-        !HexDouble(words[3], v.y) || !HexDouble(words[4], v.z)) {
+    if (words.size() != 5 || words[0] != "vertex" || !Number(words[1], v.index) ||
+        !HexDouble(words[2], v.x) || !HexDouble(words[3], v.y) || !HexDouble(words[4], v.z)) {
       return fail("a corner that cannot be read");
     }
     journal.vertices.push_back(v);
@@ -207,12 +212,12 @@ std::optional<SearchJournal> ReadJournal(std::string_view text, std::string& why
 }
 
 std::string StartedText(const LocalTime& started) {
-  static constexpr std::array<const char*, 12> kMonths = {"January", "February", "March",     "April",
-                                                          "May",     "June",     "July",      "August",
-                                                          "September", "October", "November", "December"};
+  static constexpr std::array<const char*, 12> kMonths = {"January",   "February", "March",    "April",
+                                                          "May",       "June",     "July",     "August",
+                                                          "September", "October",  "November", "December"};
   char text[64];
-  const char* month = started.month >= 1 && started.month <= 12 ? kMonths[static_cast<std::size_t>(started.month - 1)]
-                                                                 : "?";
+  const char* month =
+      started.month >= 1 && started.month <= 12 ? kMonths[static_cast<std::size_t>(started.month - 1)] : "?";
   std::snprintf(text, sizeof text, "%02d:%02d on %d %s", started.hour, started.minute, started.day, month);
   return text;
 }

@@ -30,7 +30,8 @@ class Win32HeldJournal : public HeldJournal {
     if (size.QuadPart > std::numeric_limits<DWORD>::max()) throw JournalFileError("the file is too large");
     std::string text(static_cast<std::size_t>(size.QuadPart), '\0');
     DWORD read = 0;
-    if (!text.empty() && !ReadFile(file_.get(), text.data(), static_cast<DWORD>(text.size()), &read, nullptr)) {
+    if (!text.empty() &&
+        !ReadFile(file_.get(), text.data(), static_cast<DWORD>(text.size()), &read, nullptr)) {
       throw JournalFileError(LastErrorText(GetLastError()));
     }
     text.resize(read);
@@ -66,7 +67,8 @@ std::wstring Win32JournalFiles::Folder() {
 
 std::uint32_t Win32JournalFiles::ProcessId() { return GetCurrentProcessId(); }
 
-std::unique_ptr<HeldJournal> Win32JournalFiles::CreateNew(const std::string& name, const std::string& content) {
+std::unique_ptr<HeldJournal> Win32JournalFiles::CreateNew(const std::string& name,
+                                                          const std::string& content) {
   const std::wstring folder = Folder();
   if (folder.empty()) throw JournalFileError("the system names no local application data folder");
   if (!CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
@@ -80,10 +82,10 @@ std::unique_ptr<HeldJournal> Win32JournalFiles::CreateNew(const std::string& nam
     throw JournalFileError(LastErrorText(error), error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS);
   }
   DWORD written = 0;
-  const bool whole = content.size() <= std::numeric_limits<DWORD>::max() &&
-                     WriteFile(file.get(), content.data(), static_cast<DWORD>(content.size()), &written,
-                               nullptr) &&
-                     written == content.size() && FlushFileBuffers(file.get());
+  const bool whole =
+      content.size() <= std::numeric_limits<DWORD>::max() &&
+      WriteFile(file.get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
+      written == content.size() && FlushFileBuffers(file.get());
   if (!whole) {
     DWORD error = GetLastError();
     if (error == ERROR_SUCCESS) error = ERROR_DISK_FULL;  // a short write: no room for the rest
@@ -102,7 +104,8 @@ std::vector<std::string> Win32JournalFiles::List() {
   const HANDLE search = FindFirstFileW((folder + L"\\search-*.journal").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return names;
   do {
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.push_back(win::ToUtf8(found.cFileName));
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+      names.push_back(win::ToUtf8(found.cFileName));
   } while (FindNextFileW(search, &found));
   FindClose(search);
   return names;
@@ -112,8 +115,8 @@ std::unique_ptr<HeldJournal> Win32JournalFiles::OpenUnheld(const std::string& na
   if (Folder().empty()) return nullptr;
   // No sharing: a running Quorvil holds its journal the same way, and then this fails with
   // ERROR_SHARING_VIOLATION.
-  win::UniqueFile file(
-      CreateFileW(PathOf(name).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  win::UniqueFile file(CreateFileW(PathOf(name).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return nullptr;
   return std::make_unique<Win32HeldJournal>(std::move(file));
 }

@@ -1,5 +1,7 @@
 // The journal of a search as text: its name, its round trip bit for bit, and the reader's refusals.
 
+#include "journal/search_journal.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -7,8 +9,6 @@
 #include <limits>
 #include <string>
 #include <vector>
-
-#include "journal/search_journal.h"
 
 namespace quorvil::testing {
 namespace {
@@ -127,8 +127,10 @@ TEST(SearchJournalName, NamesTheProcessThePressAndTheStart) {
 
 TEST(SearchJournalName, OlderStartsComeFirstWhateverTheProcess) {
   // By start time first; a second process's press of the same second by its number, not its text.
-  EXPECT_TRUE(JournalNameOlder("search-9999-1-20261217T140231.journal", "search-1-1-20261217T140232.journal"));
-  EXPECT_FALSE(JournalNameOlder("search-1-1-20261217T140232.journal", "search-9999-1-20261217T140231.journal"));
+  EXPECT_TRUE(
+      JournalNameOlder("search-9999-1-20261217T140231.journal", "search-1-1-20261217T140232.journal"));
+  EXPECT_FALSE(
+      JournalNameOlder("search-1-1-20261217T140232.journal", "search-9999-1-20261217T140231.journal"));
   EXPECT_TRUE(JournalNameOlder("search-7-2-20261217T140231.journal", "search-7-10-20261217T140231.journal"));
   EXPECT_TRUE(JournalNameOlder("search-7-2-20261217T140231.journal", "search-7-2-20261217T140231-2.journal"));
 }

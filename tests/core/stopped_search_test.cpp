@@ -26,10 +26,12 @@ using ::testing::SizeIs;
 constexpr int kN = 4;
 constexpr char kName[] = "search-4120-3-20261217T140231.journal";
 constexpr char kQuestion[] =
-    "question: Quorvil was stopped during a search at 14:02 on 17 December, and the surface to move (sector 1, "
+    "question: Quorvil was stopped during a search at 14:02 on 17 December, and the surface to move (sector "
+    "1, "
     "surface 0) was left moved. Put its corners back where they were before that search?";
 constexpr char kChanged[] =
-    "question: Quorvil was stopped during a search at 14:02 on 17 December on sector 1, surface 0, but the level "
+    "question: Quorvil was stopped during a search at 14:02 on 17 December on sector 1, surface 0, but the "
+    "level "
     "has changed since: nothing was put back. Forget this search? (No keeps it for the next start, if you "
     "opened another level.)";
 
@@ -42,9 +44,12 @@ class JournalTest : public CoreTest {
   FakeJournalFiles& journals() { return platform_.journals; }
   std::vector<standin::Vec3>& MoveVertices() { return level().sectors[1].vertices; }
   // The move sector's index and the stay sector's position of each surface's corner at `position`.
-  std::int32_t MoveIndex(int position) { return level().surface({1, 0}).vertices[static_cast<std::size_t>(position)]; }
+  std::int32_t MoveIndex(int position) {
+    return level().surface({1, 0}).vertices[static_cast<std::size_t>(position)];
+  }
   standin::Vec3 StayCorner(int position) {
-    return level().sectors[0].vertices[static_cast<std::size_t>(level().surface({0, 1}).vertices[static_cast<std::size_t>(position)])];
+    return level().sectors[0].vertices[static_cast<std::size_t>(
+        level().surface({0, 1}).vertices[static_cast<std::size_t>(position)])];
   }
 
   // The journal a press over the level as it is now would write.
@@ -121,7 +126,8 @@ class PressJournalTest : public JournalTest, public ::testing::WithParamInterfac
     editor().ClearLog();
     journals().created.clear();
     journals().removed.clear();
-    editor().FailAtInvoke(static_cast<int>(redraw - calls.begin()) + 1, host::Fault::kDisconnected, "gone a while");
+    editor().FailAtInvoke(static_cast<int>(redraw - calls.begin()) + 1, host::Fault::kDisconnected,
+                          "gone a while");
   }
 };
 
@@ -233,7 +239,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Unwritable{"folder", [](FakeJournalFiles& f) { f.folder_fails = "Access is denied"; },
                                  "Access is denied"},
                       Unwritable{"full_disk",
-                                 [](FakeJournalFiles& f) { f.write_fails = "There is not enough space on the disk"; },
+                                 [](FakeJournalFiles& f) {
+                                   f.write_fails = "There is not enough space on the disk";
+                                 },
                                  "There is not enough space on the disk"}),
     [](const auto& row) { return std::string(row.param.name); });
 
@@ -260,8 +268,8 @@ TEST_F(JournalTest, EachPressOfAProcessHasANameOfItsOwn) {
   platform_.now.second = 40;
   journals().process_id = 77;
   Press();
-  EXPECT_THAT(journals().created, ElementsAre("search-4120-1-20261217T140231.journal",
-                                              "search-77-2-20261217T140240.journal"));
+  EXPECT_THAT(journals().created,
+              ElementsAre("search-4120-1-20261217T140231.journal", "search-77-2-20261217T140240.journal"));
 }
 
 // ---- The next start ----
@@ -281,8 +289,8 @@ struct StartCase {
 class StartCaseTest : public JournalTest, public ::testing::WithParamInterface<StartCase> {
  public:
   using JournalTest::editor;
-  using JournalTest::level;
   using JournalTest::LeaveAtForwardPairing;
+  using JournalTest::level;
   using JournalTest::MoveCornerOnto;
   using JournalTest::MoveVertices;
   RecordingPlatform& platform() { return platform_; }
@@ -350,9 +358,11 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   true, Box::kNone, After::kAsLeft, Box::kNone},
         StartCase{"all_saved", [](JournalTest&) {}, true, Box::kNone, After::kAsLeft, Box::kNone},
-        StartCase{"one_pairing_yes", [](JournalTest& fixture) { static_cast<StartCaseTest&>(fixture).LeaveAtForwardPairing(2); },
+        StartCase{"one_pairing_yes",
+                  [](JournalTest& fixture) { static_cast<StartCaseTest&>(fixture).LeaveAtForwardPairing(2); },
                   true, Box::kPutBackQuestion, After::kAsBefore, Box::kNone},
-        StartCase{"one_pairing_no", [](JournalTest& fixture) { static_cast<StartCaseTest&>(fixture).LeaveAtForwardPairing(2); },
+        StartCase{"one_pairing_no",
+                  [](JournalTest& fixture) { static_cast<StartCaseTest&>(fixture).LeaveAtForwardPairing(2); },
                   false, Box::kPutBackQuestion, After::kAsLeft, Box::kNone},
         // The fast search jumps from one pairing to the next: corners of two pairings and one saved.
         StartCase{"two_pairings_yes",
@@ -384,8 +394,10 @@ INSTANTIATE_TEST_SUITE_P(
                     test.MoveVertices().resize(2);
                   },
                   false, Box::kChangedQuestion, After::kAsLeft, Box::kChangedQuestion},
-        StartCase{"sector_gone_yes", [](JournalTest& fixture) { static_cast<StartCaseTest&>(fixture).level().sectors.resize(1); },
-                  true, Box::kChangedQuestion, After::kAsLeft, Box::kNone},
+        StartCase{
+            "sector_gone_yes",
+            [](JournalTest& fixture) { static_cast<StartCaseTest&>(fixture).level().sectors.resize(1); },
+            true, Box::kChangedQuestion, After::kAsLeft, Box::kNone},
         StartCase{"another_level_no",
                   [](JournalTest& fixture) {
                     auto& test = static_cast<StartCaseTest&>(fixture);
@@ -396,7 +408,8 @@ INSTANTIATE_TEST_SUITE_P(
                   [](JournalTest& fixture) {
                     auto& test = static_cast<StartCaseTest&>(fixture);
                     test.LeaveAtForwardPairing(2);
-                    test.editor().OverrideAnswer("surface[0,1]", "NVertices", host::Variant::String("abc"), 1);
+                    test.editor().OverrideAnswer("surface[0,1]", "NVertices", host::Variant::String("abc"),
+                                                 1);
                   },
                   true, Box::kError, After::kAsLeft, Box::kPutBackQuestion},
         // Yes, and the second write fails: the first corner is back, the journal stays for the next start.
@@ -431,7 +444,8 @@ TEST_F(JournalTest, YesMakesExactlyTheReadsThenTheWritesAndTheRedraw) {
   reads.emplace_back("surface[0,1].NVertices()");
   for (int p = 0; p < kN; ++p) {
     reads.push_back("surface[0,1].GetVertex(" + std::to_string(p) + ")");
-    reads.push_back("sector[0].GetVertex(&" + std::to_string(level().surface({0, 1}).vertices[static_cast<std::size_t>(p)]) +
+    reads.push_back("sector[0].GetVertex(&" +
+                    std::to_string(level().surface({0, 1}).vertices[static_cast<std::size_t>(p)]) +
                     ", &nan, &nan, &nan)");
   }
   EXPECT_EQ(calls_at_box, reads);
@@ -449,12 +463,16 @@ TEST_F(JournalTest, YesMakesExactlyTheReadsThenTheWritesAndTheRedraw) {
     writes.push_back("sector[1].GetSurface(" + std::to_string(s2) + ")");
     writes.push_back("surface[1," + std::to_string(s2) + "].Update()");
   }
-  writes.insert(writes.end(), {"surface[1," + std::to_string(kN + 1) + "].UpdateSector()", "surface[0,1].Update()",
-                               "surface[0,1].UpdateSector()", "app.UpdateMap()"});
+  writes.insert(writes.end(), {"surface[1," + std::to_string(kN + 1) + "].UpdateSector()",
+                               "surface[0,1].Update()", "surface[0,1].UpdateSector()", "app.UpdateMap()"});
   EXPECT_EQ(calls, writes);
   // Each SetVertex at a journaled index, in the surface's order.
   for (int j = 0; j < kN; ++j) {
-    EXPECT_EQ(calls[4 + static_cast<std::size_t>(j)].rfind("sector[1].SetVertex(&" + std::to_string(saved.vertices[static_cast<std::size_t>(j)].index) + ",", 0), 0u);
+    EXPECT_EQ(
+        calls[4 + static_cast<std::size_t>(j)].rfind(
+            "sector[1].SetVertex(&" + std::to_string(saved.vertices[static_cast<std::size_t>(j)].index) + ",",
+            0),
+        0u);
   }
 }
 
@@ -496,7 +514,8 @@ TEST_P(LeftAloneTest, IsNeitherOfferedNorRemoved) {
 
 INSTANTIATE_TEST_SUITE_P(
     Journals, LeftAloneTest,
-    ::testing::Values(LeftAlone{"held_by_another_process", [](FakeJournalFiles& f) { f.held_elsewhere.insert(kName); }},
+    ::testing::Values(LeftAlone{"held_by_another_process",
+                                [](FakeJournalFiles& f) { f.held_elsewhere.insert(kName); }},
                       LeftAlone{"read_fails", [](FakeJournalFiles& f) { f.read_fails.insert(kName); }}),
     [](const auto& row) { return std::string(row.param.name); });
 

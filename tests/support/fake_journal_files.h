@@ -49,7 +49,8 @@ class FakeJournalFiles : public JournalFiles {
   }
 
   std::unique_ptr<HeldJournal> OpenUnheld(const std::string& name) override {
-    if (files.count(name) == 0 || held_elsewhere.count(name) != 0 || held_here.count(name) != 0) return nullptr;
+    if (files.count(name) == 0 || held_elsewhere.count(name) != 0 || held_here.count(name) != 0)
+      return nullptr;
     return Hold(name);
   }
 
