@@ -277,10 +277,11 @@ TEST_F(JournalTest, EachPressOfAProcessHasANameOfItsOwn) {
 enum class Box { kNone, kPutBackQuestion, kChangedQuestion, kError };
 enum class After { kAsLeft, kAsBefore, kPartly };  // as the stop left it, as before the search, neither
 
+class StartCaseTest;
 struct StartCase {
   const char* name;
-  void (*arrange)(JournalTest&);  // the level as the stop left it, before Quorvil starts again
-  bool yes;                       // the answer to the box
+  void (*arrange)(StartCaseTest&);  // the level as the stop left it, before Quorvil starts again
+  bool yes;                         // the answer to the box
   Box box;
   After after;  // the level afterwards
   Box next;     // the next start's box while the journal is kept; kNone: the journal is gone
@@ -344,12 +345,17 @@ TEST_P(StartCaseTest, OffersBackWhatTheStopLeftAndWritesOnlyOnYes) {
   }
 }
 
+// A search's corners, then one of them moved off by hand.
+void MovedByHand(StartCaseTest& test) {
+  test.LeaveAtForwardPairing(2);
+  test.MoveVertices()[0].y += 0.5;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartCaseTest,
     ::testing::Values(
         StartCase{"joined",
-                  [](JournalTest& fixture) {
-                    auto& test = static_cast<StartCaseTest&>(fixture);
+                  [](StartCaseTest& test) {
                     test.LeaveAtForwardPairing(1);
                     test.level().surface({0, 1}).adjoin_sc = 1;
                     test.level().surface({0, 1}).adjoin_sf = 0;
@@ -357,56 +363,35 @@ INSTANTIATE_TEST_SUITE_P(
                     test.level().surface({1, 0}).adjoin_sf = 1;
                   },
                   true, Box::kNone, After::kAsLeft, Box::kNone},
-        StartCase{"all_saved", [](JournalTest&) {}, true, Box::kNone, After::kAsLeft, Box::kNone},
-        StartCase{"one_pairing_yes",
-                  [](JournalTest& fixture) { static_cast<StartCaseTest&>(fixture).LeaveAtForwardPairing(2); },
-                  true, Box::kPutBackQuestion, After::kAsBefore, Box::kNone},
-        StartCase{"one_pairing_no",
-                  [](JournalTest& fixture) { static_cast<StartCaseTest&>(fixture).LeaveAtForwardPairing(2); },
-                  false, Box::kPutBackQuestion, After::kAsLeft, Box::kNone},
+        StartCase{"all_saved", [](StartCaseTest&) {}, true, Box::kNone, After::kAsLeft, Box::kNone},
+        StartCase{"one_pairing_yes", [](StartCaseTest& test) { test.LeaveAtForwardPairing(2); }, true,
+                  Box::kPutBackQuestion, After::kAsBefore, Box::kNone},
+        StartCase{"one_pairing_no", [](StartCaseTest& test) { test.LeaveAtForwardPairing(2); }, false,
+                  Box::kPutBackQuestion, After::kAsLeft, Box::kNone},
         // The fast search jumps from one pairing to the next: corners of two pairings and one saved.
         StartCase{"two_pairings_yes",
-                  [](JournalTest& fixture) {
-                    auto& test = static_cast<StartCaseTest&>(fixture);
+                  [](StartCaseTest& test) {
                     test.MoveCornerOnto(1, 0);  // k = 1
                     test.MoveCornerOnto(2, 1);
                     test.MoveCornerOnto(3, 1);  // k = 2
                   },
                   true, Box::kPutBackQuestion, After::kAsBefore, Box::kNone},
-        StartCase{"moved_by_hand_yes",
-                  [](JournalTest& fixture) {
-                    auto& test = static_cast<StartCaseTest&>(fixture);
-                    test.LeaveAtForwardPairing(2);
-                    test.MoveVertices()[0].y += 0.5;
-                  },
-                  true, Box::kChangedQuestion, After::kAsLeft, Box::kNone},
-        StartCase{"moved_by_hand_no",
-                  [](JournalTest& fixture) {
-                    auto& test = static_cast<StartCaseTest&>(fixture);
-                    test.LeaveAtForwardPairing(2);
-                    test.MoveVertices()[0].y += 0.5;
-                  },
-                  false, Box::kChangedQuestion, After::kAsLeft, Box::kChangedQuestion},
+        StartCase{"moved_by_hand_yes", MovedByHand, true, Box::kChangedQuestion, After::kAsLeft, Box::kNone},
+        StartCase{"moved_by_hand_no", MovedByHand, false, Box::kChangedQuestion, After::kAsLeft,
+                  Box::kChangedQuestion},
         StartCase{"fewer_vertices_no",
-                  [](JournalTest& fixture) {
-                    auto& test = static_cast<StartCaseTest&>(fixture);
+                  [](StartCaseTest& test) {
                     test.LeaveAtForwardPairing(2);
                     test.MoveVertices().resize(2);
                   },
                   false, Box::kChangedQuestion, After::kAsLeft, Box::kChangedQuestion},
-        StartCase{
-            "sector_gone_yes",
-            [](JournalTest& fixture) { static_cast<StartCaseTest&>(fixture).level().sectors.resize(1); },
-            true, Box::kChangedQuestion, After::kAsLeft, Box::kNone},
+        StartCase{"sector_gone_yes", [](StartCaseTest& test) { test.level().sectors.resize(1); }, true,
+                  Box::kChangedQuestion, After::kAsLeft, Box::kNone},
         StartCase{"another_level_no",
-                  [](JournalTest& fixture) {
-                    auto& test = static_cast<StartCaseTest&>(fixture);
-                    test.level().sectors = FacingPrisms(5).sectors;
-                  },
-                  false, Box::kChangedQuestion, After::kAsLeft, Box::kChangedQuestion},
+                  [](StartCaseTest& test) { test.level().sectors = FacingPrisms(5).sectors; }, false,
+                  Box::kChangedQuestion, After::kAsLeft, Box::kChangedQuestion},
         StartCase{"error_in_the_reads",
-                  [](JournalTest& fixture) {
-                    auto& test = static_cast<StartCaseTest&>(fixture);
+                  [](StartCaseTest& test) {
                     test.LeaveAtForwardPairing(2);
                     test.editor().OverrideAnswer("surface[0,1]", "NVertices", host::Variant::String("abc"),
                                                  1);
@@ -414,8 +399,7 @@ INSTANTIATE_TEST_SUITE_P(
                   true, Box::kError, After::kAsLeft, Box::kPutBackQuestion},
         // Yes, and the second write fails: the first corner is back, the journal stays for the next start.
         StartCase{"error_in_the_writes",
-                  [](JournalTest& fixture) {
-                    auto& test = static_cast<StartCaseTest&>(fixture);
+                  [](StartCaseTest& test) {
                     test.LeaveAtForwardPairing(2);
                     test.platform().while_box_shown = [&test] {
                       // After the box: Level, two GetSector and GetSurface, then the first SetVertex.
