@@ -40,26 +40,43 @@ bool SameBits(const TSavedVertex& a, const TSavedVertex& b) {
   return SameBits(a, JournaledVertex{0, b.X, b.Y, b.Z});
 }
 
+// The editor refused a sector, surface or vertex that the journal names: it does not have it.
+struct LevelChanged {};
+
+// `call`, with the editor's own refusal (DISP_E_EXCEPTION) read as a level that has changed since;
+// any other failure stays an editor error, for the error report.
+template <typename Call>
+auto OrChanged(Call&& call) {
+  try {
+    return call();
+  } catch (const host::EditorError& e) {
+    if (e.fault() == host::Fault::kException) throw LevelChanged{};
+    throw;
+  }
+}
+
 // Reads the level where the journal says, on references of its own, all released when it returns.
-// The editor's own refusal (a sector, surface or vertex it does not have) is a level that changed; any
-// other failing call is an editor error, for the error report.
 LeftAs Look(const host::EditorRef& jed_app, const SearchJournal& journal) {
   try {
     const host::EditorRef level = jed::Level(jed_app);
     std::int32_t stay_sc = journal.stay_sector;
-    const host::EditorRef stay_sector = jed::GetSector(level, ByRef(stay_sc));
+    const host::EditorRef stay_sector = OrChanged([&] { return jed::GetSector(level, ByRef(stay_sc)); });
     std::int32_t stay_sf = journal.stay_surface;
-    const host::EditorRef stay_surface = jed::GetSurface(stay_sector, ByRef(stay_sf));
+    const host::EditorRef stay_surface =
+        OrChanged([&] { return jed::GetSurface(stay_sector, ByRef(stay_sf)); });
     if (host::ToInt32(jed::GetAdjoinSC(stay_surface), "GetAdjoinSC") == journal.move_sector) {
       return LeftAs::kJoined;
     }
 
     std::int32_t move_sc = journal.move_sector;
-    const host::EditorRef move_sector = jed::GetSector(level, ByRef(move_sc));
+    const host::EditorRef move_sector = OrChanged([&] { return jed::GetSector(level, ByRef(move_sc)); });
     std::vector<TSavedVertex> now(journal.vertices.size());
     for (std::size_t i = 0; i < now.size(); ++i) {
       std::int32_t index = journal.vertices[i].index;
-      ReadSectorVertex(move_sector, index, now[i].X, now[i].Y, now[i].Z);
+      OrChanged([&] {
+        ReadSectorVertex(move_sector, index, now[i].X, now[i].Y, now[i].Z);
+        return 0;
+      });
     }
 
     const std::int32_t n = host::ToInt32(jed::NVertices(stay_surface), "NVertices");
@@ -79,9 +96,8 @@ LeftAs Look(const host::EditorRef& jed_app, const SearchJournal& journal) {
       if (!on_stay_corner) return LeftAs::kChanged;
     }
     return all_saved ? LeftAs::kAllSaved : LeftAs::kSearching;
-  } catch (const host::EditorError& e) {
-    if (e.fault() == host::Fault::kException) return LeftAs::kChanged;
-    throw;
+  } catch (const LevelChanged&) {
+    return LeftAs::kChanged;
   }
 }
 

@@ -519,5 +519,24 @@ TEST_F(JournalTest, SeveralJournalsAreOfferedOldestFirst) {
   EXPECT_THAT(journals().files, IsEmpty());
 }
 
+TEST_F(JournalTest, TheEditorsOwnRefusalOfTheStaySurfacesCountIsAnErrorNotAChangedLevel) {
+  Start();
+  Leave(JournalOfTheLevel());
+  LeaveAtForwardPairing(2);
+  const standin::LevelModel left = level();
+  journals().held_elsewhere.insert(kName);
+  StartAgain();  // the start-up's own calls alone
+  const int start_up = static_cast<int>(editor().Calls().size());
+  journals().held_elsewhere.clear();
+  // Level, GetSector, GetSurface and GetAdjoinSC, the move sector and its corners, then NVertices.
+  editor().FailAtInvoke(start_up + 4 + 1 + kN + 1, host::Fault::kException, "map is locked");
+  platform_.answer = [](const std::string&) { return true; };
+  StartAgain();
+  EXPECT_EQ(CallsAfterStartUp().back(), "surface[0,1].NVertices()");
+  EXPECT_THAT(platform_.Boxes(), ElementsAre(HasSubstr("map is locked")));
+  EXPECT_TRUE(SameGeometry(level(), left));
+  EXPECT_EQ(journals().files.count(kName), 1u);
+}
+
 }  // namespace
 }  // namespace quorvil::testing
