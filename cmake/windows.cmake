@@ -35,6 +35,7 @@ target_include_directories(quorvil_res INTERFACE res ${QUORVIL_RES_OUT})
 # src/window's Windows part: the real window and the platform.
 target_sources(quorvil_window PRIVATE
   src/window/platform_win.cpp
+  src/window/journal_files_win.cpp
   src/window/dpi_win.cpp
   src/window/font_win.cpp
   src/window/logo_win.cpp

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/convert.h"
@@ -107,6 +108,11 @@ void AdjoinOperation::Press() {
       } catch (...) {  // NOLINT(bugprone-empty-catch): the first error is the one to report
       }
     }
+    if (after == MoveSurfaceAfterError::kNotPutBack) {
+      journal_.Keep();
+    } else {
+      journal_.Remove();
+    }
     if (recorder_.open()) {
       // The trial the error ended, as far as it got.
       if (trial_running_) recorder_.TrialEnded(trial_);
@@ -177,6 +183,7 @@ void AdjoinOperation::Adjoin() {
     const std::int64_t trials = n > 0 ? 2 * static_cast<std::int64_t>(n) : 0;
     SearchScope search(search_, trials);
     saved_.SaveMoveSurface();
+    if (auto failed = journal_.Begin(selection_, saved_, n)) recorder_.JournalNotWritten(std::move(*failed));
     way_->SearchBegins();
     snapshot_taken_ = true;
     int done = 0;
@@ -193,6 +200,7 @@ void AdjoinOperation::Adjoin() {
     // An error in the search's last restore is handled as any other, the snapshot still taken.
     way_->SearchEnds();
     snapshot_taken_ = false;
+    journal_.Remove();
   }
   if (stop == StopRequest::kCancel) {
     EndPress(SearchEnding::kCancelled, PressMessage::kCancelled);

@@ -4,12 +4,15 @@
 // the endings; how a trial reaches the editor is the chosen search's (usual_search.h, fast_search.h).
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "adjoin/fast_search.h"
 #include "adjoin/pairing_order.h"
+#include "adjoin/press_journal.h"
 #include "adjoin/saved_vertices.h"
 #include "adjoin/search_recorder.h"
 #include "adjoin/search_way.h"
@@ -18,6 +21,8 @@
 #include "host/variant.h"
 #include "link/link_state.h"
 #include "ui/control.h"
+#include "ui/journal_files.h"
+#include "ui/local_time.h"
 #include "ui/search_host.h"
 
 namespace quorvil {
@@ -33,7 +38,8 @@ struct AdjoinControls {
 class AdjoinOperation {
  public:
   AdjoinOperation(const host::EditorRef& jed_app, TSurfaceSelection& selection, TAdjoinObjects& objects,
-                  AdjoinControls controls, SearchHost& search)
+                  AdjoinControls controls, SearchHost& search, JournalFiles& journals,
+                  std::function<LocalTime()> now)
       : jed_app_(jed_app),
         selection_(selection),
         objects_(objects),
@@ -42,7 +48,8 @@ class AdjoinOperation {
         saved_(jed_app, objects),
         recorder_(saved_),
         usual_search_(objects, saved_, stay_),
-        fast_search_(jed_app, objects, saved_, stay_) {}
+        fast_search_(jed_app, objects, saved_, stay_),
+        journal_(journals, std::move(now)) {}
 
   // One press of ADJOIN: "DONE" only turns back into "ADJOIN"; "ADJOIN" checks the two surfaces and
   // searches. An error after the snapshot puts the move surface back before it is reported.
@@ -52,6 +59,8 @@ class AdjoinOperation {
   // after an error and after a failing surface check; everything else it does as the usual search.
   // Every press but the DONE toggle hands out its report (SearchHost::SearchReported) once, before its
   // message or its error; the report is made of what the press asked anyway, with no call of its own.
+  // Before the first move the search is journaled (press_journal.h); the journal is removed on every
+  // way out that leaves the level whole, and kept when an error left the surface off its saved positions.
   void Press();
 
  private:
@@ -87,6 +96,7 @@ class AdjoinOperation {
   StayCorners stay_;
   UsualSearch usual_search_;
   FastSearch fast_search_;
+  PressJournal journal_;
   SearchWay* way_ = &usual_search_;  // the search this press runs
   TrialOutcome trial_;               // the running trial's, or the last one's
   bool trial_running_ = false;       // an error now ends trial_ half-way

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "adjoin/saved_vertices.h"
@@ -54,6 +55,8 @@ class SearchRecorder {
   // vertex numbers, in the surface's order. With the snapshot, they give the nearest pairing.
   void StaySurfaceRead(std::span<const TSavedVertex> positions, std::span<const std::int32_t> vertices);
 
+  // The search's journal could not be written, for the system's `reason`; the search went on without.
+  void JournalNotWritten(std::string reason) { report_.journal_not_written = std::move(reason); }
   // An editor error ends the press: its text as the error report shows it, and the move surface's fate.
   void EditorError(std::string text, MoveSurfaceAfterError after);
   // The press ends another way; `pre_check` is the message of a check before the search that refused.

@@ -113,6 +113,9 @@ struct SearchReport {
   std::string message;                    // kEditorError: the error report's text
   MoveSurfaceAfterError after_error = MoveSurfaceAfterError::kNothingMoved;  // for kEditorError
 
+  // Why the search's journal could not be written; empty when it was, or when no search ran.
+  std::string journal_not_written;
+
   std::int64_t pairings = 0;        // 2n: every pairing the search could try
   std::vector<TrialRecord> trials;  // every pairing tried, in the order tried
   // Once a trial has been tried and every corner of both surfaces read: from the snapshot and the

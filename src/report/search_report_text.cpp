@@ -500,6 +500,11 @@ std::string SearchReportText(const SearchReport& report) {
   text.reserve(1024 + 112 * std::min(report.trials.size(), kListedPairings) +
                72 * report.joined_corners.size());
   AppendPress(text, report);
+  if (!report.journal_not_written.empty()) {
+    text += "Journal: not written (";
+    AppendOnOneLine(text, report.journal_not_written);
+    text += "); a stop Quorvil did not see could not have been put back at its next start\n";
+  }
   AppendEnded(text, report);
   if (report.nearest && !report.trials.empty()) AppendNearest(text, report);
   if (!report.trials.empty()) AppendTrials(text, report);

@@ -5,8 +5,9 @@
 #include <string>
 
 #include "host/dispatch_ptr.h"
+#include "ui/journal_files.h"
 #include "ui/local_time.h"
-#include "ui/user_messages.h"
+#include "ui/user_questions.h"
 
 namespace quorvil {
 
@@ -22,7 +23,7 @@ struct BoxFront {
   constexpr bool operator==(const BoxFront&) const = default;
 };
 
-class Platform : public UserMessages {
+class Platform : public UserQuestions {
  public:
   virtual ~Platform() = default;
 
@@ -54,6 +55,9 @@ class Platform : public UserMessages {
 
   // The user's local time now.
   virtual LocalTime Now() = 0;
+
+  // The folder of the search journals.
+  virtual JournalFiles& Journals() = 0;
 };
 
 }  // namespace quorvil

@@ -146,6 +146,14 @@ struct KernelHandleTraits {
 };
 using UniqueKernelHandle = UniqueHandle<KernelHandleTraits>;
 
+// CloseHandle: a file of CreateFile, INVALID_HANDLE_VALUE when there is none.
+struct FileTraits {
+  using Handle = HANDLE;
+  static Handle Invalid() noexcept { return INVALID_HANDLE_VALUE; }
+  void Free(Handle file) const noexcept { CloseHandle(file); }
+};
+using UniqueFile = UniqueHandle<FileTraits>;
+
 // FreeLibrary: a module of LoadLibrary or LoadLibraryEx.
 struct ModuleTraits {
   using Handle = HMODULE;

@@ -18,7 +18,8 @@ TForm1::TForm1(Platform& platform, SearchHost& search, LinkState& link)
                               by_key_ ? PressedBy::kAdjoinKey : PressedBy::kAdjoinButton);
               }),
       adjoin_(link.JedApp, link.SurfaceSelection, link.Adjoin, {AdjoinButton, CSCBox, CSFBox, PSFBox},
-              search_) {}
+              search_, platform.Journals(), [&platform] { return platform.Now(); }),
+      stopped_(link.JedApp, platform.Journals(), platform) {}
 
 Control& TForm1::control(int id) { return *controls_.at(ControlIndex(id)); }
 
@@ -82,7 +83,10 @@ KeyAnswer TForm1::DeliverAdjoinKey(bool dialog_open) {
 }
 
 void TForm1::FormCreate() {
-  if (link_.Connect()) selection_.Selections();
+  if (!link_.Connect()) return;
+  selection_.Selections();
+  // After the first REFRESH: what a search that this program did not see end left in the level.
+  stopped_.Offer();
 }
 
 void TForm1::TolvaLinkPicDblClick() { platform_.OpenDocument(kWebPageAddress); }

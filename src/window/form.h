@@ -15,6 +15,7 @@
 #include <array>
 
 #include "adjoin/adjoin.h"
+#include "adjoin/stopped_searches.h"
 #include "link/editor_link.h"
 #include "link/link_state.h"
 #include "selection/selection.h"
@@ -98,6 +99,7 @@ class TForm1 {
   SurfaceSelector selection_;
   KeyStoppedSearch search_;  // before adjoin_, which is handed it
   AdjoinOperation adjoin_;
+  StoppedSearches stopped_;  // offered back once, at the start
   bool handler_running_ = false;
 };
 

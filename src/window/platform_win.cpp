@@ -58,6 +58,11 @@ LocalTime Win32Platform::Now() {
   return LocalTime{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
 }
 
+bool Win32Platform::AskYesNo(const std::string& text) {
+  return MessageBoxW(Owner(), win::ToUtf16(text).c_str(), win::ToUtf16(kWindow.title).c_str(),
+                     MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
 void ReportEscaped(Platform& report) noexcept {
   try {
     report.ShowError(HandledErrorText());

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ui/platform.h"
+#include "window/journal_files_win.h"
 
 namespace quorvil {
 
@@ -22,6 +23,8 @@ class Win32Platform : public Platform {
   void OpenDocument(const std::string& document) override;
   host::DispatchPtr CreateObject(const std::string& prog_id) override;
   LocalTime Now() override;
+  bool AskYesNo(const std::string& text) override;
+  JournalFiles& Journals() override { return journals_; }
 
   // The window that owns every message box from the moment its handle exists; none: the boxes have
   // no owner.
@@ -35,6 +38,7 @@ class Win32Platform : public Platform {
 
   HWND box_owner_ = nullptr;
   bool terminated_ = false;
+  Win32JournalFiles journals_;
 };
 
 // Called while an exception that escaped a message's handling is being caught: an exception must not

@@ -16,6 +16,8 @@
 //                                       owner and whether the owner is enabled
 //   no-box <caption>                    fails if such a box is visible now
 //   click-ok <caption>                  presses the box's OK button (posted BM_CLICK)
+//   click-yes <caption>, click-no <caption>
+//                                       presses a question box's Yes or No button (posted BM_CLICK)
 //   wait-gone <caption> <timeout-ms>    waits until no visible box has that caption
 //   wait-window <caption> <timeout-ms>  a visible top-level window with that caption
 //   get-text <control>                  the text of that control of the main window
@@ -523,6 +525,23 @@ int ClickOk(const std::wstring& caption) {
   }
   const std::string text = TextOf(ok);
   PostMessageW(ok, BM_CLICK, 0, 0);
+  Print("clicked: " + text);
+  return 0;
+}
+
+// A question box's Yes (IDYES) or No (IDNO) button, pressed as click-ok presses OK.
+int ClickAnswer(const std::wstring& caption, int id) {
+  const HWND box = FindVisible(L"#32770", caption);
+  const HWND button = box != nullptr ? GetDlgItem(box, id) : nullptr;
+  if (button == nullptr) {
+    Print("clicked: none");
+    return Fail(kProgramFault,
+                std::string("looked for the ") + (id == IDYES ? "Yes" : "No") +
+                    " button of a box captioned " + Quoted(Utf8(caption)) + ", found " +
+                    (box == nullptr ? "no such box (" + VisibleWindows() + ")" : "the box without one"));
+  }
+  const std::string text = TextOf(button);
+  PostMessageW(button, BM_CLICK, 0, 0);
   Print("clicked: " + text);
   return 0;
 }
@@ -1779,6 +1798,8 @@ int RunCommand(int argc, wchar_t** argv) {
   if (command == L"run-watch" && need(2)) return RunWatch(arg(2), static_cast<DWORD>(ParseInt(argv[3])));
   if (command == L"wait-box" && need(2)) return WaitBox(arg(2), static_cast<DWORD>(ParseInt(argv[3])));
   if (command == L"click-ok" && need(1)) return ClickOk(arg(2));
+  if (command == L"click-yes" && need(1)) return ClickAnswer(arg(2), IDYES);
+  if (command == L"click-no" && need(1)) return ClickAnswer(arg(2), IDNO);
   if (command == L"no-box" && need(1)) {
     const bool none = FindVisible(L"#32770", arg(2)) == nullptr;
     Print(std::string("box: ") + (none ? "none" : "found"));

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/fake_journal_files.h"
 #include "ui/platform.h"
 #include "ui/search_host.h"
 
@@ -23,6 +24,10 @@ class RecordingPlatform : public Platform {
   std::function<void()> while_box_shown;
   // What Now answers: the clock a test sets.
   LocalTime now{2026, 12, 17, 14, 2, 31};
+  // The folder of the search journals.
+  FakeJournalFiles journals;
+  // What AskYesNo answers; none: No.
+  std::function<bool(const std::string& question)> answer;
 
   // How each box was to come before the user, in the order of the boxes.
   std::vector<BoxFront> fronts;
@@ -35,6 +40,10 @@ class RecordingPlatform : public Platform {
   }
   bool OwnWindowInFront() override { return own_window_in_front; }
   void BringBoxForward() override { events.emplace_back("box forward"); }
+  bool AskYesNo(const std::string& text) override {
+    Box("question: " + text);
+    return answer && answer(text);
+  }
   void Terminate() override { events.emplace_back("terminate"); }
   void OpenDocument(const std::string& document) override { events.push_back("open: " + document); }
   host::DispatchPtr CreateObject(const std::string& prog_id) override {
@@ -43,12 +52,15 @@ class RecordingPlatform : public Platform {
   }
 
   LocalTime Now() override { return now; }
+  JournalFiles& Journals() override { return journals; }
 
-  // The boxes shown: messages and error reports, without the other events.
+  // The boxes shown: messages, questions and error reports, without the other events.
   std::vector<std::string> Boxes() const {
     std::vector<std::string> boxes;
     for (const std::string& e : events) {
-      if (e.rfind("message: ", 0) == 0 || e.rfind("error: ", 0) == 0) boxes.push_back(e);
+      if (e.rfind("message: ", 0) == 0 || e.rfind("error: ", 0) == 0 || e.rfind("question: ", 0) == 0) {
+        boxes.push_back(e);
+      }
     }
     return boxes;
   }

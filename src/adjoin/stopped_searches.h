@@ -1,0 +1,34 @@
+#pragma once
+// At the start: the searches that a Quorvil stopped without seeing them end (ended from the task
+// manager, crashed, logged off) left journaled, each offered back to the user.
+
+#include <string>
+
+#include "host/editor_ref.h"
+#include "ui/journal_files.h"
+#include "ui/user_questions.h"
+
+namespace quorvil {
+
+class StoppedSearches {
+ public:
+  StoppedSearches(const host::EditorRef& jed_app, JournalFiles& files, UserQuestions& questions)
+      : jed_app_(jed_app), files_(files), questions_(questions) {}
+
+  // Each journal that no running Quorvil holds, oldest first: removed without a word where the join
+  // was made or every corner is at its saved position; where the corners are where a search leaves
+  // them, the question whether to put them back; where the level has changed since, the box that says
+  // so and asks whether to forget it; an unreadable journal named in a box and removed. The editor is
+  // read on references of this call's own, released before any box. An editor error ends it, the
+  // journal kept, and goes on to the error report. With no journal, no editor call.
+  void Offer();
+
+ private:
+  void OfferOne(const std::string& name);
+
+  const host::EditorRef& jed_app_;
+  JournalFiles& files_;
+  UserQuestions& questions_;
+};
+
+}  // namespace quorvil
