@@ -61,13 +61,9 @@ ComObject& ComServer::WrapperFor(host::Dispatch* object) {
 }
 
 void ComServer::AfterCall(const std::string& outputs) {
-  std::string operation;  // of the last invoke
-  for (const LoggedCall& call : editor_.log()) {
-    if (!call.lookup) operation = call.name;
-    if (!files_.open()) continue;
-    files_.WriteLine(LogLine(call, outputs, editor_.LiveReferences()));
-  }
-  editor_.ClearLog();
+  std::function<void(const std::string&)> write;
+  if (files_.open()) write = [this](const std::string& line) { files_.WriteLine(line); };
+  const std::string operation = editor_.TakeLogLines(outputs, write);
   // Calls that leave the level as it was (lookups, reads, refusals, setting what already is) cost
   // neither a state file nor a redraw: the level is only looked at after a change.
   if (editor_.change_count() == shown_changes_) return;
