@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "common/handled_exception.h"
 #include "standin/call_log.h"
 #include "standin/class_factory_win.h"
 #include "standin/com_object_win.h"
@@ -81,14 +82,7 @@ void ComServer::AfterCreate() {
 }
 
 void ComServer::ReportEscaped() noexcept {
-  std::string text;
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    text = e.what();
-  } catch (...) {
-    text = "an exception that is not a std::exception";
-  }
+  const std::string text = HandledExceptionText("an exception that is not a std::exception");
   try {
     if (files_.open()) files_.WriteLine(WindowErrorLine(text));
   } catch (...) {  // NOLINT(bugprone-empty-catch): a log that cannot be written has nowhere left to go
