@@ -1,8 +1,9 @@
 #pragma once
 // The stand-in editor: the application, level, sector and surface objects of the JED editor, answering
 // every operation the program calls, strictly, from a level model (the operations and the rules of
-// their arguments: operations.def, operations.h; what each does: operation_behaviour.h). It records every call (call_log.h), keeps the
-// reference counts of the objects it hands out, and fails on demand (faults.h).
+// their arguments: operations.def, operations.h; what each does: operation_behaviour.h). It records
+// every call (call_log.h), keeps the reference counts of the objects it hands out, and fails on demand
+// (faults.h).
 //
 // Names are resolved case-insensitively, as automation servers do. Arguments must have exactly the
 // type an operation takes (no coercion), passed by value or by reference as it takes them. A failed

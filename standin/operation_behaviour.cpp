@@ -176,7 +176,9 @@ Variant SectorGetSurface(const OperationCall& call) {
   return call.apply ? call.objects.NewObject(ObjectKind::kSurface, call.sc, wanted) : Variant();
 }
 
-Variant SectorNSurfaces(const OperationCall& call) { return Count(call.level.sectors[call.sc].surfaces.size()); }
+Variant SectorNSurfaces(const OperationCall& call) {
+  return Count(call.level.sectors[call.sc].surfaces.size());
+}
 
 Variant SectorIsConvex(const OperationCall& call) {
   return Variant::Bool(standin::SectorIsConvex(call.level.sectors[call.sc]));

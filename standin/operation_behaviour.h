@@ -53,7 +53,8 @@ void RequireSurface(const LevelModel& level, std::int32_t sc, std::int32_t sf);
 
 namespace behaviour {
 // AppVersion, AppClearMultiselection, ... SurfaceUpdateSector: the row's receiver and name.
-#define STANDIN_OP(receiver, id, name, accepts, args, put_args) host::Variant receiver##name(const OperationCall& call);
+#define STANDIN_OP(receiver, id, name, accepts, args, put_args) \
+  host::Variant receiver##name(const OperationCall& call);
 #include "standin/operations.def"
 }  // namespace behaviour
 

@@ -25,7 +25,7 @@ const std::vector<StandinOperation>& Operations() {
 // A row's "(kRefI4, kRefR8)" becomes "{kRefI4, kRefR8}", a list of Rules.
 #define STANDIN_RULES(...) \
   { __VA_ARGS__ }
-#define STANDIN_OP(receiver, id, name, accepts, args, put_args)                              \
+#define STANDIN_OP(receiver, id, name, accepts, args, put_args)                                \
   {ObjectKind::k##receiver, id, #name, behaviour::receiver##name, accepts, STANDIN_RULES args, \
    STANDIN_RULES put_args},
 #include "standin/operations.def"

@@ -9,6 +9,8 @@ namespace quorvil {
 
 // The text of the exception being handled: what() of a std::exception, a sentence of its own for any
 // other. Only inside a catch block.
-inline std::string HandledErrorText() { return HandledExceptionText("An unexpected error ended the operation."); }
+inline std::string HandledErrorText() {
+  return HandledExceptionText("An unexpected error ended the operation.");
+}
 
 }  // namespace quorvil

@@ -18,8 +18,8 @@
 #include <string>
 
 #include "app/run_win.h"
-#include "window/controls.h"
 #include "win/text_win.h"
+#include "window/controls.h"
 #include "window/platform_win.h"
 
 namespace {
