@@ -31,7 +31,7 @@ namespace quorvil::standin {
 
 class StandinObject;
 
-// The objects the operations hand out are made by the editor, which keeps them (ObjectMaker).
+// Makes and keeps every object its operations hand out (the behaviours ask it as their ObjectMaker).
 class Editor : private ObjectMaker {
  public:
   explicit Editor(LevelModel level);
@@ -99,6 +99,8 @@ class Editor : private ObjectMaker {
   host::DispId Lookup(const StandinObject& object, std::string_view name);
   host::Variant Invoke(StandinObject& object, host::DispId id, host::InvokeKind kind,
                        std::span<host::Arg> args);
+  // A call's faults on demand, its receiver and its row's rules checked, then the row's behaviour
+  // (only checking the values when an override replaces the answer).
   host::Variant Checked(StandinObject& object, const StandinOperation* op, host::DispId id,
                         host::InvokeKind kind, std::span<host::Arg> args, int number);
   host::Variant NewObject(ObjectKind kind, std::int32_t sc, std::int32_t sf) override;
