@@ -26,11 +26,13 @@ set(QUORVIL_RES_OUT ${CMAKE_CURRENT_BINARY_DIR}/res)
 configure_file(res/quorvil_version.h.in ${QUORVIL_RES_OUT}/quorvil_version.h @ONLY)
 configure_file(res/quorvil.manifest.in ${QUORVIL_RES_OUT}/quorvil.manifest @ONLY)
 set_source_files_properties(res/quorvil.rc PROPERTIES OBJECT_DEPENDS
-  "${CMAKE_CURRENT_SOURCE_DIR}/res/quorvil.ico;${CMAKE_CURRENT_SOURCE_DIR}/res/logo.bmp;${QUORVIL_RES_OUT}/quorvil.manifest;${QUORVIL_RES_OUT}/quorvil_version.h")
+  "${CMAKE_CURRENT_SOURCE_DIR}/res/quorvil.ico;${CMAKE_CURRENT_SOURCE_DIR}/res/logo.bmp;${QUORVIL_RES_OUT}/quorvil.manifest;${QUORVIL_RES_OUT}/quorvil_version.h;${CMAKE_BINARY_DIR}/generated/quorvil/version.h")
 
-# res/: the icon, the logo, the manifest and the version resource, and the IDs the code names them by.
+# res/: the icon, the logo, the manifest and the version resource, and the IDs the code names them by;
+# the version resource's text is the program's version (quorvil_version).
 add_library(quorvil_res INTERFACE)
 target_include_directories(quorvil_res INTERFACE res ${QUORVIL_RES_OUT})
+target_link_libraries(quorvil_res INTERFACE quorvil_version)
 
 # src/window's Windows part: the real window and the platform.
 target_sources(quorvil_window PRIVATE

@@ -5,7 +5,8 @@
 //   lookup <receiver>.GetIDsOfNames("<name>") -> DISPID <n> | error: <text> refs=N
 //   create app refs=N                a client's new application object
 //   release <receiver> refs=N        no client holds that object any more
-//   window error: <text>             an exception that ended a handler of the stand-in's window
+//   window error: <text>             an exception that ended a handler of one of the server's windows:
+//                                    the stand-in's window, or the state file's timer (state_pacing_win.h)
 // N being the editor's live references then.
 
 #include <span>

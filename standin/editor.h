@@ -1,14 +1,16 @@
 #pragma once
 // The stand-in editor: the application, level, sector and surface objects of the JED editor, answering
 // every operation the program calls, strictly, from a level model (the operations and the rules of
-// their arguments: operations.def, operations.h). It records every call (call_log.h), keeps the
-// reference counts of the objects it hands out, and fails on demand (faults.h).
+// their arguments: operations.def, operations.h; what each does: operation_behaviour.h). It records
+// every call (call_log.h), keeps the reference counts of the objects it hands out, and fails on demand
+// (faults.h).
 //
 // Names are resolved case-insensitively, as automation servers do. Arguments must have exactly the
 // type an operation takes (no coercion), passed by value or by reference as it takes them. A failed
 // call changes nothing. Not thread-safe: one caller at a time, as in a single-threaded apartment.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -22,14 +24,15 @@
 #include "standin/call_log.h"
 #include "standin/faults.h"
 #include "standin/level.h"
+#include "standin/operation_behaviour.h"
+#include "standin/operations.h"
 
 namespace quorvil::standin {
 
 class StandinObject;
-struct StandinOperation;
-enum class ObjectKind;
 
-class Editor {
+// Makes and keeps every object its operations hand out (the behaviours ask it as their ObjectMaker).
+class Editor : private ObjectMaker {
  public:
   explicit Editor(LevelModel level);
   ~Editor();
@@ -45,6 +48,11 @@ class Editor {
   const std::vector<LoggedCall>& log() const;
   std::vector<std::string> Calls() const;  // `text` of every invoke (no lookups), in order
   void ClearLog();
+  // After a client's call: hands each entry the call left in the log, as its line of the log file
+  // (LogLine, with `outputs`, the by-reference values after the call, and the live references), to
+  // `write` unless it is empty, then clears the log. Answers the name of the last operation invoked
+  // ("" when none). The COM server writes its log file so, and the log's tests read it so.
+  std::string TakeLogLines(std::string_view outputs, const std::function<void(const std::string&)>& write);
   // Stops (false) or resumes recording calls in the log; counts and faults go on either way. A long
   // search over large surfaces makes millions of calls.
   void KeepLog(bool keep);
@@ -76,14 +84,14 @@ class Editor {
   bool gone() const { return faults_.gone(); }
 
   // How often Update, UpdateSector and UpdateMap ran (the last is the map redraw count).
-  int update_count() const { return update_count_; }
-  int update_sector_count() const { return update_sector_count_; }
-  int update_map_count() const { return update_map_count_; }
+  int update_count() const { return counts_.updates; }
+  int update_sector_count() const { return counts_.sector_updates; }
+  int update_map_count() const { return counts_.map_updates; }
 
   // Goes up with every call that changed the level (a vertex, the current surface, a multiselection,
   // an adjoin, the map mode, the map's redraw count); calls that only read it, refused calls and calls
   // that set what already was leave it alone. Lets a listener skip its work after such calls.
-  std::uint64_t change_count() const { return change_count_; }
+  std::uint64_t change_count() const { return counts_.changes; }
 
  private:
   friend class StandinObject;
@@ -91,14 +99,12 @@ class Editor {
   host::DispId Lookup(const StandinObject& object, std::string_view name);
   host::Variant Invoke(StandinObject& object, host::DispId id, host::InvokeKind kind,
                        std::span<host::Arg> args);
+  // A call's faults on demand, its receiver and its row's rules checked, then the row's behaviour
+  // (only checking the values when an override replaces the answer).
   host::Variant Checked(StandinObject& object, const StandinOperation* op, host::DispId id,
                         host::InvokeKind kind, std::span<host::Arg> args, int number);
-  host::Variant Perform(const StandinObject& object, const StandinOperation& op, bool put,
-                        std::span<host::Arg> args, bool apply);
-  host::Variant NewObject(ObjectKind kind, std::int32_t sc, std::int32_t sf);
+  host::Variant NewObject(ObjectKind kind, std::int32_t sc, std::int32_t sf) override;
   void ReleasedTooOften(const StandinObject& object);
-  void Changed() { ++change_count_; }
-  void SendAdjoinKey();
 
   LevelModel level_;
   std::vector<std::unique_ptr<StandinObject>> objects_;
@@ -106,11 +112,8 @@ class Editor {
   Faults faults_;
   int invoke_count_ = 0;
   std::vector<std::string> reference_problems_;
-  int update_count_ = 0;
-  int update_sector_count_ = 0;
-  int update_map_count_ = 0;
+  OperationCounts counts_;
   int live_references_ = 0;
-  std::uint64_t change_count_ = 0;
 };
 
 }  // namespace quorvil::standin

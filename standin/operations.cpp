@@ -6,6 +6,7 @@
 
 #include "host/variant.h"
 #include "standin/faults.h"
+#include "standin/operation_behaviour.h"
 
 namespace quorvil::standin {
 
@@ -24,8 +25,8 @@ const std::vector<StandinOperation>& Operations() {
 // A row's "(kRefI4, kRefR8)" becomes "{kRefI4, kRefR8}", a list of Rules.
 #define STANDIN_RULES(...) \
   { __VA_ARGS__ }
-#define STANDIN_OP(receiver, id, name, accepts, args, put_args)                              \
-  {ObjectKind::k##receiver, id, #name, Code::k##receiver##name, accepts, STANDIN_RULES args, \
+#define STANDIN_OP(receiver, id, name, accepts, args, put_args)                                \
+  {ObjectKind::k##receiver, id, #name, behaviour::receiver##name, accepts, STANDIN_RULES args, \
    STANDIN_RULES put_args},
 #include "standin/operations.def"
 #undef STANDIN_RULES

@@ -1,7 +1,7 @@
 #pragma once
 // The editor's operations as the stand-in serves them: the table (operations.def), a row found by
-// name or DISPID, and the rules a call must keep to (its kind, the count and types of its arguments)
-// before it reaches the level.
+// name or DISPID, the rules a call must keep to (its kind, the count and types of its arguments)
+// before it reaches the level, and the row's behaviour (operation_behaviour.h), what the call does.
 
 #include <span>
 #include <string_view>
@@ -9,16 +9,16 @@
 
 #include "host/arg.h"
 #include "host/dispatch_ptr.h"
+#include "host/variant.h"
 
 namespace quorvil::standin {
 
 enum class ObjectKind { kApp, kLevel, kSector, kSurface };
 
-// What an operation does: one per row of operations.def, named for its object and its name.
-enum class Code {
-#define STANDIN_OP(receiver, id, name, accepts, args, put_args) k##receiver##name,
-#include "standin/operations.def"
-};
+struct OperationCall;
+// What an operation does with a call its rules have let through: one function per row of
+// operations.def, named for its object and its name (operation_behaviour.h).
+using Behaviour = host::Variant (*)(const OperationCall& call);
 
 // The invoke kinds an operation accepts.
 enum class Accept {
@@ -30,12 +30,13 @@ enum class Accept {
 // What one argument must be: its type, and whether by value or by reference.
 enum class Rule { kValueI4, kRefI4, kRefR8, kValueOrRefI4 };
 
-// One operation of an editor object: its name, DISPID, the calls it accepts and its arguments.
+// One operation of an editor object: its name, DISPID, what it does, the calls it accepts and its
+// arguments.
 struct StandinOperation {
   ObjectKind receiver;
   host::DispId id;
   const char* name;
-  Code code;
+  Behaviour perform;
   Accept accept;
   std::vector<Rule> args;      // for a call or a property get
   std::vector<Rule> put_args;  // for a property put

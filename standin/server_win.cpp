@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "common/handled_exception.h"
 #include "standin/call_log.h"
 #include "standin/class_factory_win.h"
 #include "standin/com_object_win.h"
@@ -61,13 +62,9 @@ ComObject& ComServer::WrapperFor(host::Dispatch* object) {
 }
 
 void ComServer::AfterCall(const std::string& outputs) {
-  std::string operation;  // of the last invoke
-  for (const LoggedCall& call : editor_.log()) {
-    if (!call.lookup) operation = call.name;
-    if (!files_.open()) continue;
-    files_.WriteLine(LogLine(call, outputs, editor_.LiveReferences()));
-  }
-  editor_.ClearLog();
+  std::function<void(const std::string&)> write;
+  if (files_.open()) write = [this](const std::string& line) { files_.WriteLine(line); };
+  const std::string operation = editor_.TakeLogLines(outputs, write);
   // Calls that leave the level as it was (lookups, reads, refusals, setting what already is) cost
   // neither a state file nor a redraw: the level is only looked at after a change.
   if (editor_.change_count() == shown_changes_) return;
@@ -85,14 +82,7 @@ void ComServer::AfterCreate() {
 }
 
 void ComServer::ReportEscaped() noexcept {
-  std::string text;
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    text = e.what();
-  } catch (...) {
-    text = "an exception that is not a std::exception";
-  }
+  const std::string text = HandledExceptionText("an exception that is not a std::exception");
   try {
     if (files_.open()) files_.WriteLine(WindowErrorLine(text));
   } catch (...) {  // NOLINT(bugprone-empty-catch): a log that cannot be written has nowhere left to go

@@ -24,9 +24,13 @@
 
 namespace quorvil::standin {
 
-// The stand-in's own class, registered under the editor's ProgID: kStandinClsidText.
+// The stand-in's own class, registered under the editor's ProgID: kStandinClsidText, read as numbers.
 inline constexpr CLSID kStandinClsid = {
-    0x636fdfe6, 0xe525, 0x45b8, {0x9c, 0x1a, 0xa9, 0xb4, 0xf8, 0x46, 0x3a, 0x26}};
+    kStandinClassId.data1,
+    kStandinClassId.data2,
+    kStandinClassId.data3,
+    {kStandinClassId.data4[0], kStandinClassId.data4[1], kStandinClassId.data4[2], kStandinClassId.data4[3],
+     kStandinClassId.data4[4], kStandinClassId.data4[5], kStandinClassId.data4[6], kStandinClassId.data4[7]}};
 
 class ComObject;
 class ClassFactory;

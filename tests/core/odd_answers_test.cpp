@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "standin/operations.h"
 #include "support/core_fixture.h"
 #include "support/levels.h"
 
@@ -55,20 +56,19 @@ const std::vector<OddAnswer>& OddAnswers() {
   return answers;
 }
 
-// Every operation the program calls, by the kind of object it calls it on.
+// Every operation of the editor, by the kind of object it is called on: the stand-in's table.
 struct Operation {
   const char* receiver;
   const char* name;
 };
-const Operation kOperations[] = {
-    {"app", "Version"},         {"app", "MapMode"},         {"app", "NMultiSelected"},
-    {"app", "GetCurSF"},        {"app", "GetSelectedSF"},   {"app", "ClearMultiselection"},
-    {"app", "Level"},           {"app", "SetCurSF"},        {"app", "SendKey"},
-    {"app", "UpdateMap"},       {"level", "GetSector"},     {"sector", "GetSurface"},
-    {"sector", "NSurfaces"},    {"sector", "IsConvex"},     {"sector", "GetVertex"},
-    {"sector", "SetVertex"},    {"surface", "IsConvex"},    {"surface", "IsPlanar"},
-    {"surface", "GetAdjoinSC"}, {"surface", "NVertices"},   {"surface", "GetVertex"},
-    {"surface", "Update"},      {"surface", "UpdateSector"}};
+const std::vector<Operation>& Operations() {
+  static const std::vector<Operation> operations{
+#define STANDIN_OP(receiver, id, name, accepts, args, put_args) \
+  {standin::ReceiverKindName(standin::ObjectKind::k##receiver), #name},
+#include "standin/operations.def"
+  };
+  return operations;
+}
 
 struct Case {
   Operation operation;
@@ -77,7 +77,7 @@ struct Case {
 
 std::vector<Case> AllCases() {
   std::vector<Case> cases;
-  for (const Operation& op : kOperations) {
+  for (const Operation& op : Operations()) {
     for (const OddAnswer& odd : OddAnswers()) cases.push_back({op, odd});
   }
   return cases;
@@ -93,7 +93,7 @@ class OddAnswerTest : public CoreTest, public ::testing::WithParamInterface<Case
     ASSERT_LE(boxes.size(), 1u) << action << ": " << ::testing::PrintToString(boxes);
     if (boxes.empty() || boxes[0].rfind("error: ", 0) != 0) return;
     bool named = false;
-    for (const Operation& op : kOperations) named = named || boxes[0].find(op.name) != std::string::npos;
+    for (const Operation& op : Operations()) named = named || boxes[0].find(op.name) != std::string::npos;
     EXPECT_TRUE(named) << action << ": " << boxes[0];
     EXPECT_FALSE(form_.handler_running());
   }

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "app/run_win.h"
+#include "win/text_win.h"
 #include "window/controls.h"
 #include "window/platform_win.h"
 
@@ -69,13 +70,7 @@ std::string Described(HWND window) {
   return "(a " + std::string(own_class, own_class + wcslen(own_class)) + ")";
 }
 
-std::string Utf8(const wchar_t* text) {
-  if (text == nullptr) return "(null)";
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(size > 0 ? size - 1 : 0), '\0');
-  if (size > 1) WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
-  return out;
-}
+std::string Utf8(const wchar_t* text) { return text != nullptr ? quorvil::win::ToUtf8(text) : "(null)"; }
 
 std::string Property(const MSAAPROPID& property) {
   return IsEqualGUID(property, PROPID_ACC_NAME) ? "name" : "another property";

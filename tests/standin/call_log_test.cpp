@@ -42,9 +42,7 @@ class LogFileTest : public ::testing::Test {
 
  private:
   void Written(const std::string& outputs) {
-    for (const LoggedCall& call : editor_.log())
-      lines_.push_back(LogLine(call, outputs, editor_.LiveReferences()));
-    editor_.ClearLog();
+    editor_.TakeLogLines(outputs, [this](const std::string& line) { lines_.push_back(line); });
   }
 
   std::vector<Variant> held_;

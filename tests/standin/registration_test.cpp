@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <ostream>
 
 namespace quorvil::standin {
@@ -106,6 +108,20 @@ TEST(HolderOf, NamesTheStandinInEitherCaseAndAnythingElseAnother) {
   EXPECT_EQ(H::kOther, HolderOf(L"{636FDFE6-E525-45B8-9C1A-A9B4F8463A27}"));
   EXPECT_EQ(H::kOther, HolderOf(L"{636FDFE6-E525-45B8-9C1A-A9B4F8463A26}x"));
   EXPECT_EQ(H::kOther, HolderOf(L""));
+}
+
+// The class text read field by field, the bytes of each in the text's order, in either case.
+TEST(ClassIdOf, ReadsEachFieldOfTheTextInEitherCase) {
+  constexpr ClassId upper = ClassIdOf(L"{00112233-4455-6677-8899-AABBCCDDEEFF}");
+  constexpr ClassId lower = ClassIdOf(L"{00112233-4455-6677-8899-aabbccddeeff}");
+  for (const ClassId& id : {upper, lower}) {
+    EXPECT_EQ(0x00112233u, id.data1);
+    EXPECT_EQ(0x4455u, id.data2);
+    EXPECT_EQ(0x6677u, id.data3);
+    EXPECT_EQ((std::array<std::uint8_t, 8>{0x88, 0x99, 0xaa, 0xbb, 0xcc, 0xdd, 0xee, 0xff}), id.data4);
+  }
+  EXPECT_EQ(0x636fdfe6u, kStandinClassId.data1);
+  EXPECT_EQ(0x26u, kStandinClassId.data4[7]);
 }
 
 TEST(Resolved, TheUsersClassesComeFirst) {

@@ -464,6 +464,23 @@ TEST_F(ServerTest, LogsEveryCallWithItsAnswerAndTheReferencesHeld) {
   EXPECT_EQ(expected, LogLines());
 }
 
+// An exception that ended a handler of the server's windows is logged with its text; one that is not a
+// std::exception, in the server's own words.
+TEST_F(ServerTest, LogsAnEscapedExceptionWithItsText) {
+  try {
+    throw std::runtime_error("the map could not be drawn");
+  } catch (...) {
+    server_.ReportEscaped();
+  }
+  EXPECT_EQ("window error: the map could not be drawn", LogLines().back());
+  try {
+    throw 7;
+  } catch (...) {
+    server_.ReportEscaped();
+  }
+  EXPECT_EQ("window error: an exception that is not a std::exception", LogLines().back());
+}
+
 TEST_F(ServerTest, TheStateFileFollowsTheLevel) {
   nlohmann::json state = State();
   EXPECT_EQ("Two cubes, two sides each", state["name"]);
@@ -498,6 +515,13 @@ TEST_F(ServerTest, PacedStateWritesHoldAChangeBackUntilTheTimerWritesIt) {
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
   }
   EXPECT_EQ(4, State()["map_mode"]);
+}
+
+// The class the server registers is the one its text in the registry names.
+TEST(StandinClass, IsTheClassItsTextNames) {
+  CLSID read{};
+  ASSERT_EQ(S_OK, CLSIDFromString(kStandinClsidText, &read));
+  EXPECT_TRUE(IsEqualCLSID(read, kStandinClsid));
 }
 
 class RegistrationTest : public ::testing::TestWithParam<bool> {};
