@@ -32,7 +32,7 @@ namespace quorvil::standin {
 class StandinObject;
 
 // Makes and keeps every object its operations hand out (the behaviours ask it as their ObjectMaker).
-class Editor : private ObjectMaker {
+class Editor final : private ObjectMaker {
  public:
   explicit Editor(LevelModel level);
   ~Editor();
