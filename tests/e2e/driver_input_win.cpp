@@ -175,18 +175,21 @@ int TimeMouseUp(HWND control, UINT message, const std::wstring& caption, DWORD t
   return WaitBox(caption, 0);
 }
 
-int PostClick(const Args& a) {
-  const HWND control = RequireControl(a.Text(1));
+// A left press and release at the control's centre.
+void PostLeftClick(HWND control) {
   PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, CentreOf(control));
   PostMessageW(control, WM_LBUTTONUP, 0, CentreOf(control));
+}
+
+int PostClick(const Args& a) {
+  PostLeftClick(RequireControl(a.Text(1)));
   Print("posted: click");
   return 0;
 }
 
 int PostDoubleClick(const Args& a) {
   const HWND control = RequireControl(a.Text(1));
-  PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, CentreOf(control));
-  PostMessageW(control, WM_LBUTTONUP, 0, CentreOf(control));
+  PostLeftClick(control);
   PostMessageW(control, WM_LBUTTONDBLCLK, MK_LBUTTON, CentreOf(control));
   PostMessageW(control, WM_LBUTTONUP, 0, CentreOf(control));
   Print("posted: double click");

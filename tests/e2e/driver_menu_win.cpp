@@ -108,6 +108,10 @@ int PostMenuItem(const MenuItemCommands& item) {
   return 0;
 }
 
+// What every post- command of an item does.
+constexpr char kPostUse[] =
+    "posted WM_SYSCOMMAND with that item's command id, once the main window takes input";
+
 template <int kItem>
 int GetItem(const Args&) {
   return GetMenuItem(kMenuItemCommands[kItem].id);
@@ -123,26 +127,14 @@ constexpr Command kCommands[] = {
      "the main window's system-menu item \"Fast search\": whether it is there, its text, check, whether "
      "it is greyed, and its place",
      &GetItem<0>},
-    {kMenuItemCommands[0].post, 0,
-     "posted WM_SYSCOMMAND with that item's command id, once the main window "
-     "takes input",
-     &PostItem<0>},
+    {kMenuItemCommands[0].post, 0, kPostUse, &PostItem<0>},
     {kMenuItemCommands[1].get, 0, "the same of the item \"Search report...\"", &GetItem<1>},
-    {kMenuItemCommands[1].post, 0,
-     "posted WM_SYSCOMMAND with that item's command id, once the main window "
-     "takes input",
-     &PostItem<1>},
+    {kMenuItemCommands[1].post, 0, kPostUse, &PostItem<1>},
     {kMenuItemCommands[2].get, 0, "the same of the item \"Adjoin key...\" (its text names the key)",
      &GetItem<2>},
-    {kMenuItemCommands[2].post, 0,
-     "posted WM_SYSCOMMAND with that item's command id, once the main window "
-     "takes input",
-     &PostItem<2>},
+    {kMenuItemCommands[2].post, 0, kPostUse, &PostItem<2>},
     {kMenuItemCommands[3].get, 0, "the same of the item \"Keep on top\"", &GetItem<3>},
-    {kMenuItemCommands[3].post, 0,
-     "posted WM_SYSCOMMAND with that item's command id, once the main window "
-     "takes input",
-     &PostItem<3>},
+    {kMenuItemCommands[3].post, 0, kPostUse, &PostItem<3>},
 };
 
 }  // namespace
