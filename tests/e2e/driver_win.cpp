@@ -8,7 +8,8 @@
 // Every way of ending with 1, 2 or 3 prints one line "error: <command>: <why>", saying what it looked
 // for and what it found. On its standard error the driver writes "quorvil-driver: started <command>"
 // first, so that a test can tell a driver that Wine never ran from one that failed. A <control> of the
-// main window is its row name in the control table (window/controls.def): StayBox, AdjoinButton, ...//
+// main window is its row name in the control table (window/controls.def): StayBox, AdjoinButton, ...
+//
 // The commands stand in tables by concern, each row its name, the least number of its arguments, its
 // use and what runs it: driver_windows_win.cpp (windows and controls), driver_layout_win.cpp (the
 // window against the control table, the program file), driver_input_win.cpp (keys and mouse),
