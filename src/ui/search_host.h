@@ -1,8 +1,11 @@
 #pragma once
 // What a running ADJOIN search asks of the program around it: its messages, the wait cursor, the
 // progress, whether the user has asked it to stop, whether the fast search is on, and the press's
-// report. The window implements it (SearchFeedback, window/search_feedback_win.h, on Windows), as it
-// owns that state; tests record it.
+// report. On Windows the running search's feedback implements it (SearchFeedback,
+// window/search_feedback_win.h: the wait cursor, the taskbar's progress, Esc and the close, the menu's
+// fast search), and the window hands ADJOIN that host wrapped with the adjoin key's stop, the press's
+// boxes and the report's keeping (KeyStoppedSearch, window/key_stop.h); tests record it
+// (RecordingSearchHost).
 
 #include "report/search_report.h"
 #include "ui/user_messages.h"

@@ -1,8 +1,10 @@
 #pragma once
-// The one policy for an exception that reaches code the system calls, a window's or a dialog's
-// procedure or a subclass: it goes no further. `escaped` runs once, inside the catch block (where it
-// may rethrow to read the exception), and the answer is then `fallback()`, the message's default
-// answer; the next call is handled as if nothing had happened. Portable, without windows.h.
+// The one policy for an exception that reaches code the system calls: it goes no further. `escaped`
+// runs once, inside the catch block (where it may rethrow to read the exception), and the answer is
+// then `fallback()`, the message's default answer; the next call is handled as if nothing had happened.
+// The window classes' and the dialogs' procedures have it through window_instance.h; of the subclass
+// procedures, the ADJOIN button's and the panels' outline call it themselves, and the report dialog's
+// text box's does not. Portable, without windows.h.
 
 #include <exception>
 #include <utility>

@@ -1,8 +1,12 @@
 #pragma once
-// The base every window and dialog procedure of ours stands on: the object behind the window, and the
-// one guard for its handlers (guarded_call.h's policy, with the message's default answer). A window
-// class takes GuardedWindowProc as its procedure, a modal dialog GuardedDialogProc; both are made of
-// the pieces below them (WindowInstance or DialogInstance, and the guard).
+// The base that the window classes' procedures and the dialogs' procedures of ours stand on: the
+// object behind the window, and the one guard for its handlers (guarded_call.h's policy, with the
+// message's default answer). Each window class takes GuardedWindowProc as its procedure (the main
+// window; the stand-in's window, its map and its pacing timer), each modal dialog GuardedDialogProc
+// (the adjoin key's and the search report's); both are made of the pieces below them (WindowInstance
+// or DialogInstance, and the guard). The subclass procedures are not made of it: the ADJOIN button's
+// and the panels' outline call win::GuardedCall themselves, and the report dialog's text box's has no
+// guard.
 //
 // A window's object is handed to CreateWindowExW as its last argument, kept in the window's
 // GWLP_USERDATA from WM_NCCREATE on, and forgotten at WM_NCDESTROY, the last message the window gets.
