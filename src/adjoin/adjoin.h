@@ -47,8 +47,8 @@ class AdjoinOperation {
         search_(search),
         saved_(jed_app, objects),
         recorder_(saved_),
-        usual_search_(objects, saved_, stay_),
-        fast_search_(jed_app, objects, saved_, stay_),
+        usual_search_(objects),
+        fast_search_(jed_app, objects, saved_),
         journal_(journals, std::move(now)) {}
 
   // One press of ADJOIN: "DONE" only turns back into "ADJOIN"; "ADJOIN" checks the two surfaces and
@@ -64,9 +64,18 @@ class AdjoinOperation {
   void Press();
 
  private:
-  void Adjoin();
+  // Where the press has left the move surface, for the put-back of an error.
+  enum class Level : std::uint8_t {
+    kWhole,     // nothing moved yet, or the search is over: nothing to put back
+    kOffSaved,  // the snapshot is taken: the surface may be off its saved positions
+    kKeySent,   // and this trial has asked the editor for the adjoin: the editor may have joined them
+    kJoined,    // a trial joined the surfaces where they now are: they stay
+  };
+  class TrialScope;
+
+  void Adjoin(MoveSectorReach& reach);
   // One trial: moves the corners by `pairing`, has the editor judge and adjoin, and says what came of it.
-  const TrialOutcome& RunTrial(Pairing pairing);
+  TrialRecord RunTrial(Pairing pairing, MoveSectorReach& reach);
   // A check of the move sector's surfaces that a trial makes, while its box is ticked; a surface that
   // fails it refuses the pairing as `refusal`.
   struct SurfaceCheck {
@@ -76,7 +85,10 @@ class AdjoinOperation {
     Refusal refusal;
   };
   // Asks every surface of the move sector; each failing one puts the move surface back.
-  void CheckMoveSectorSurfaces(const SurfaceCheck& check);
+  void CheckMoveSectorSurfaces(const SurfaceCheck& check, MoveSectorReach& reach);
+  // An editor error ended the press: puts the move surface back if it may be off its saved positions
+  // and is not joined, and says where it is left.
+  MoveSurfaceAfterError PutBackAfterError(MoveSectorReach& reach);
   // Hands out the press's report, ended `ending`, then shows `message` when there is one.
   void EndPress(SearchEnding ending, std::optional<PressMessage> message = std::nullopt);
   // A check before the search refused: the press ends with its message.
@@ -91,18 +103,13 @@ class AdjoinOperation {
   SearchHost& search_;
   SavedVertices saved_;
   SearchRecorder recorder_;  // this press's report, a record a trial
-  // The stay surface's corners as this press read them (the fast search once, the usual search in its
-  // first trial).
-  StayCorners stay_;
+  PressFacts facts_;         // and what else the press learns for it
   UsualSearch usual_search_;
   FastSearch fast_search_;
   PressJournal journal_;
   SearchWay* way_ = &usual_search_;  // the search this press runs
   TrialOutcome trial_;               // the running trial's, or the last one's
-  bool trial_running_ = false;       // an error now ends trial_ half-way
-  bool snapshot_taken_ = false;      // the move surface may be off its saved positions
-  bool adjoin_key_sent_ = false;     // this trial has asked the editor for the adjoin
-  bool adjoin_made_ = false;         // a trial of this press has joined the surfaces
+  Level level_ = Level::kWhole;
 };
 
 }  // namespace quorvil

@@ -75,6 +75,9 @@ struct TrialRecord {
   // A surface check had put the surface to move back at its saved positions before the editor's adjoin
   // command.
   bool put_back = false;
+
+  // The editor made the adjoin in this trial: first, or after a surface check refused.
+  bool joined() const { return first == Refusal::kJoined || then == Refusal::kJoined; }
 };
 
 // After a join: where one corner of the surface to move went.

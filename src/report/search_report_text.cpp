@@ -121,7 +121,7 @@ struct Reason {
 };
 
 Reason ReasonOf(const TrialRecord& trial) {
-  if (trial.first == Refusal::kJoined || trial.then == Refusal::kJoined) return {Refusal::kJoined};
+  if (trial.joined()) return {Refusal::kJoined};
   return {trial.first, IsSurfaceRefusal(trial.first) ? trial.surface : -1};
 }
 
@@ -179,7 +179,7 @@ void AppendOfPairings(std::string& text, std::int64_t t, const SearchReport& rep
 const TrialRecord* JoinedTrial(const SearchReport& report) {
   if (report.trials.empty()) return nullptr;
   const TrialRecord& last = report.trials.back();
-  return last.first == Refusal::kJoined || last.then == Refusal::kJoined ? &last : nullptr;
+  return last.joined() ? &last : nullptr;
 }
 
 // A message of the press, as shown, on the report's one line.
