@@ -91,8 +91,13 @@ void AdjoinOperation::Press() {
     if (controls_.AdjoinButton.caption() == "DONE") controls_.AdjoinButton.set_caption("ADJOIN");
     return;
   }
-  recorder_.PressBegins(selection_, controls_.CSCBox.checked(), controls_.CSFBox.checked(),
-                        controls_.PSFBox.checked());
+  ChecksTicked ticked;
+#define QUORVIL_CHECK(field, box, operation, receiver, stay_message, stay_text, move_message, move_text, \
+                      refusal, words, was_not, ticked_name, ends_trial)                                  \
+  ticked.field = controls_.box.checked();
+#include "report/checks.def"
+#undef QUORVIL_CHECK
+  recorder_.PressBegins(selection_, ticked);
   facts_ = PressFacts{};
   level_ = Level::kWhole;
   if (selection_.StaySC == selection_.MoveSC) {
@@ -148,25 +153,8 @@ void AdjoinOperation::Adjoin(MoveSectorReach& reach) {
   objects_.StaySurface = jed::GetSurface(objects_.StaySector, ByRef(selection_.StaySF));
   objects_.MoveSurface = jed::GetSurface(objects_.MoveSector, ByRef(selection_.MoveSF));
 
-  // The checks before the search, a row for each box: the stay object's, then the move object's.
-  struct PreCheck {
-    const Control& box;
-    const host::EditorRef& stay;
-    const host::EditorRef& move;
-    host::Variant (*ask)(const host::EditorRef&);
-    const char* operation;
-    PressMessage stay_refused;
-    PressMessage move_refused;
-  };
-  const PreCheck checks[] = {
-      {controls_.CSCBox, objects_.StaySector, objects_.MoveSector, jed::IsConvex, "IsConvex",
-       PressMessage::kStaySectorNotConvex, PressMessage::kMoveSectorNotConvex},
-      {controls_.CSFBox, objects_.StaySurface, objects_.MoveSurface, jed::IsConvex, "IsConvex",
-       PressMessage::kStaySurfaceNotConvex, PressMessage::kMoveSurfaceNotConvex},
-      {controls_.PSFBox, objects_.StaySurface, objects_.MoveSurface, jed::IsPlanar, "IsPlanar",
-       PressMessage::kStaySurfaceNotPlanar, PressMessage::kMoveSurfaceNotPlanar},
-  };
-  for (const PreCheck& check : checks) {
+  // The checks before the search: the stay object's, then the move object's.
+  for (const Check& check : checks_) {
     if (!check.box.checked()) continue;
     if (Fails(check.ask(check.stay), check.operation)) {
       EndPress(check.stay_refused);
@@ -245,20 +233,13 @@ TrialRecord AdjoinOperation::RunTrial(Pairing pairing, MoveSectorReach& reach) {
   }
   saved_.JedUpdate(reach);
 
-  // The checks of the moved sector, as ticked, each refusing as its own reason. The convex sector ends
-  // the trial; a failing surface puts the move surface back, and the trial goes on to the editor's adjoin
-  // command (its A key).
-  if (controls_.CSCBox.checked() && Fails(jed::IsConvex(objects_.MoveSector), "IsConvex")) {
-    trial_.Refused(Refusal::kSectorNotConvex);
+  // The checks of the moved sector, as ticked, each refusing as its own reason, in their order. A check
+  // that ends the trial ends it there; a failing surface puts the move surface back, and the trial goes
+  // on to the editor's adjoin command (its A key).
+  for (const Check& check : checks_) {
+    if (!check.box.checked() || TrialGoesOn(check, reach)) continue;
     if (way_->PutsBackAfterEachTrial()) saved_.RestoreMoveSurface(reach);
     return trial_.record;
-  }
-  const SurfaceCheck surface_checks[] = {
-      {controls_.CSFBox, jed::IsConvex, "IsConvex", Refusal::kSurfaceNotConvex},
-      {controls_.PSFBox, jed::IsPlanar, "IsPlanar", Refusal::kSurfaceNotPlanar},
-  };
-  for (const SurfaceCheck& check : surface_checks) {
-    if (check.box.checked()) CheckMoveSectorSurfaces(check, reach);
   }
 
   jed::SetCurSF(jed_app_, ByRef(selection_.StaySC), ByRef(selection_.StaySF));
@@ -276,19 +257,46 @@ TrialRecord AdjoinOperation::RunTrial(Pairing pairing, MoveSectorReach& reach) {
   return trial_.record;
 }
 
-void AdjoinOperation::CheckMoveSectorSurfaces(const SurfaceCheck& check, MoveSectorReach& reach) {
-  // A failing surface puts the move surface back; the others are still asked, and the trial goes on.
-  // Meant: the trial still sends the editor's adjoin command, about the restored geometry, and a join
-  // the editor then makes counts as a success; a trial ends early only on the convex-sector check.
+std::vector<AdjoinOperation::Check> AdjoinOperation::MakeChecks() {
+  return {
+#define QUORVIL_CHECK(field, box, operation, receiver, stay_message, stay_text, move_message, move_text, \
+                      refusal, words, was_not, ticked, ends_trial)                                       \
+  {controls_.box,                                                                                        \
+   jed::operation,                                                                                       \
+   #operation,                                                                                           \
+   CheckReceiver::k##receiver,                                                                           \
+   objects_.Stay##receiver,                                                                              \
+   objects_.Move##receiver,                                                                              \
+   PressMessage::stay_message,                                                                           \
+   PressMessage::move_message,                                                                           \
+   Refusal::refusal,                                                                                     \
+   ends_trial},
+#include "report/checks.def"
+#undef QUORVIL_CHECK
+  };
+}
+
+bool AdjoinOperation::TrialGoesOn(const Check& check, MoveSectorReach& reach) {
+  // A failing answer ends the trial, or puts the move surface back and lets the trial go on. Meant: the
+  // trial then still sends the editor's adjoin command, about the restored geometry, and a join the
+  // editor makes counts as a success.
+  const auto refused = [&](std::int32_t surface) {
+    trial_.Refused(check.refusal, surface);
+    if (check.ends_trial) return false;
+    saved_.RestoreMoveSurface(reach);
+    trial_.PutBack();
+    return true;
+  };
+  if (check.receiver == CheckReceiver::kSector) {
+    return !Fails(check.ask(objects_.MoveSector), check.operation) || refused(-1);
+  }
+  // Every surface is asked, those after a failing one too, unless the failing one ends the trial.
   const std::int32_t last = reach.LastSurface();
   host::EditorRef surface;
   for (std::int32_t s = 0; s <= last; ++s) {
-    if (Fails(check.ask(reach.Surface(s, surface)), check.operation)) {
-      trial_.Refused(check.refusal, s);
-      saved_.RestoreMoveSurface(reach);
-      trial_.PutBack();
-    }
+    if (Fails(check.ask(reach.Surface(s, surface)), check.operation) && !refused(s)) return false;
   }
+  return true;
 }
 
 void AdjoinOperation::EndPress(SearchEnding ending, std::optional<PressMessage> message) {

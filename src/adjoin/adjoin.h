@@ -76,16 +76,24 @@ class AdjoinOperation {
   void Adjoin(MoveSectorReach& reach);
   // One trial: moves the corners by `pairing`, has the editor judge and adjoin, and says what came of it.
   TrialRecord RunTrial(Pairing pairing, MoveSectorReach& reach);
-  // A check of the move sector's surfaces that a trial makes, while its box is ticked; a surface that
-  // fails it refuses the pairing as `refusal`.
-  struct SurfaceCheck {
+  // A check of report/checks.def as this press makes it, while its box is ticked.
+  struct Check {
     const Control& box;
     host::Variant (*ask)(const host::EditorRef&);
     const char* operation;  // the editor's, for the text of an answer that cannot be read
-    Refusal refusal;
+    CheckReceiver receiver;
+    const host::EditorRef& stay;  // what it asks before the search: the stay object, then the move object
+    const host::EditorRef& move;
+    PressMessage stay_refused;
+    PressMessage move_refused;
+    Refusal refusal;  // what it refuses a pairing as, in a trial
+    bool ends_trial;
   };
-  // Asks every surface of the move sector; each failing one puts the move surface back.
-  void CheckMoveSectorSurfaces(const SurfaceCheck& check, MoveSectorReach& reach);
+  // The checks, a row each, in the order they run.
+  std::vector<Check> MakeChecks();
+  // A trial's `check`: asks the move sector, or each of its surfaces; false when a failing answer ends
+  // the trial, otherwise each failing one puts the move surface back and the trial goes on.
+  bool TrialGoesOn(const Check& check, MoveSectorReach& reach);
   // An editor error ended the press: puts the move surface back if it may be off its saved positions
   // and is not joined, and says where it is left.
   MoveSurfaceAfterError PutBackAfterError(MoveSectorReach& reach);
@@ -108,7 +116,9 @@ class AdjoinOperation {
   FastSearch fast_search_;
   PressJournal journal_;
   SearchWay* way_ = &usual_search_;  // the search this press runs
-  TrialOutcome trial_;               // the running trial's, or the last one's
+
+  std::vector<Check> checks_ = MakeChecks();
+  TrialOutcome trial_;  // the running trial's, or the last one's
   Level level_ = Level::kWhole;
 };
 

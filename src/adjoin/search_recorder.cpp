@@ -49,14 +49,11 @@ void TrialOutcome::Adjoined(Refusal result) {
   (record.first == Refusal::kNone ? record.first : record.then) = result;
 }
 
-void SearchRecorder::PressBegins(const TSurfaceSelection& selection, bool convex_sector, bool convex_surfaces,
-                                 bool planar_surfaces) {
+void SearchRecorder::PressBegins(const TSurfaceSelection& selection, const ChecksTicked& ticked) {
   report_ = SearchReport{};
   report_.stay = {selection.StaySC, selection.StaySF};
   report_.move = {selection.MoveSC, selection.MoveSF};
-  report_.convex_sector = convex_sector;
-  report_.convex_surfaces = convex_surfaces;
-  report_.planar_surfaces = planar_surfaces;
+  static_cast<ChecksTicked&>(report_) = ticked;
   open_ = true;
 }
 

@@ -62,8 +62,7 @@ class SearchRecorder {
   explicit SearchRecorder(const SavedVertices& saved) : saved_(saved) {}
 
   // A press that searches or refuses (not the DONE toggle) begins: the surfaces and the checks.
-  void PressBegins(const TSurfaceSelection& selection, bool convex_sector, bool convex_surfaces,
-                   bool planar_surfaces);
+  void PressBegins(const TSurfaceSelection& selection, const ChecksTicked& ticked);
   // A trial has ended, whichever way: its record, and after a join where the corners went.
   void Trial(const TrialOutcome& trial);
   // The press has ended: its report, made of `facts` and the trials' records, handed out once; nothing

@@ -150,7 +150,7 @@ void BM_RecordFailingSearch(benchmark::State& state) {
   const TSurfaceSelection selection{0, 1, 1, 0};
   TrialOutcome trial;
   for (auto _ : state) {
-    recorder.PressBegins(selection, true, true, true);
+    recorder.PressBegins(selection, {true, true, true});
     PressFacts facts;
     facts.order = SearchOrder::kUsual;
     facts.stay_corners = facts.move_corners = n;

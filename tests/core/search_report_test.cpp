@@ -682,7 +682,7 @@ TEST(SearchRecorderTest, ACornerThatIsNotANumberIsTheFarthestWhateverComesAfterI
   TAdjoinObjects objects;
   const SavedVertices saved(no_editor, objects);  // the snapshot's records, all at the origin
   SearchRecorder recorder(saved);
-  recorder.PressBegins({0, 1, 1, 0}, false, false, false);
+  recorder.PressBegins({0, 1, 1, 0}, {});
   PressFacts facts;
   facts.order = SearchOrder::kUsual;
   facts.stay_corners = facts.move_corners = 3;
