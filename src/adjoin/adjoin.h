@@ -47,8 +47,8 @@ class AdjoinOperation {
         search_(search),
         saved_(jed_app, objects),
         recorder_(saved_),
-        usual_search_(objects, saved_, stay_),
-        fast_search_(jed_app, objects, saved_, stay_),
+        usual_search_(objects),
+        fast_search_(jed_app, objects, saved_),
         journal_(journals, std::move(now)) {}
 
   // One press of ADJOIN: "DONE" only turns back into "ADJOIN"; "ADJOIN" checks the two surfaces and
@@ -64,19 +64,39 @@ class AdjoinOperation {
   void Press();
 
  private:
-  void Adjoin();
+  // Where the press has left the move surface, for the put-back of an error.
+  enum class Level : std::uint8_t {
+    kWhole,     // nothing moved yet, or the search is over: nothing to put back
+    kOffSaved,  // the snapshot is taken: the surface may be off its saved positions
+    kKeySent,   // and this trial has asked the editor for the adjoin: the editor may have joined them
+    kJoined,    // a trial joined the surfaces where they now are: they stay
+  };
+  class TrialScope;
+
+  void Adjoin(MoveSectorReach& reach);
   // One trial: moves the corners by `pairing`, has the editor judge and adjoin, and says what came of it.
-  const TrialOutcome& RunTrial(Pairing pairing);
-  // A check of the move sector's surfaces that a trial makes, while its box is ticked; a surface that
-  // fails it refuses the pairing as `refusal`.
-  struct SurfaceCheck {
+  TrialRecord RunTrial(Pairing pairing, MoveSectorReach& reach);
+  // A check of report/checks.def as this press makes it, while its box is ticked.
+  struct Check {
     const Control& box;
     host::Variant (*ask)(const host::EditorRef&);
     const char* operation;  // the editor's, for the text of an answer that cannot be read
-    Refusal refusal;
+    CheckReceiver receiver;
+    const host::EditorRef& stay;  // what it asks before the search: the stay object, then the move object
+    const host::EditorRef& move;
+    PressMessage stay_refused;
+    PressMessage move_refused;
+    Refusal refusal;  // what it refuses a pairing as, in a trial
+    bool ends_trial;
   };
-  // Asks every surface of the move sector; each failing one puts the move surface back.
-  void CheckMoveSectorSurfaces(const SurfaceCheck& check);
+  // The checks, a row each, in the order they run.
+  std::vector<Check> MakeChecks();
+  // A trial's `check`: asks the move sector, or each of its surfaces; false when a failing answer ends
+  // the trial, otherwise each failing one puts the move surface back and the trial goes on.
+  bool TrialGoesOn(const Check& check, MoveSectorReach& reach);
+  // An editor error ended the press: puts the move surface back if it may be off its saved positions
+  // and is not joined, and says where it is left.
+  MoveSurfaceAfterError PutBackAfterError(MoveSectorReach& reach);
   // Hands out the press's report, ended `ending`, then shows `message` when there is one.
   void EndPress(SearchEnding ending, std::optional<PressMessage> message = std::nullopt);
   // A check before the search refused: the press ends with its message.
@@ -91,18 +111,15 @@ class AdjoinOperation {
   SearchHost& search_;
   SavedVertices saved_;
   SearchRecorder recorder_;  // this press's report, a record a trial
-  // The stay surface's corners as this press read them (the fast search once, the usual search in its
-  // first trial).
-  StayCorners stay_;
+  PressFacts facts_;         // and what else the press learns for it
   UsualSearch usual_search_;
   FastSearch fast_search_;
   PressJournal journal_;
   SearchWay* way_ = &usual_search_;  // the search this press runs
-  TrialOutcome trial_;               // the running trial's, or the last one's
-  bool trial_running_ = false;       // an error now ends trial_ half-way
-  bool snapshot_taken_ = false;      // the move surface may be off its saved positions
-  bool adjoin_key_sent_ = false;     // this trial has asked the editor for the adjoin
-  bool adjoin_made_ = false;         // a trial of this press has joined the surfaces
+
+  std::vector<Check> checks_ = MakeChecks();
+  TrialOutcome trial_;  // the running trial's, or the last one's
+  Level level_ = Level::kWhole;
 };
 
 }  // namespace quorvil

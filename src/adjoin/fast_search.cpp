@@ -1,54 +1,62 @@
 #include "adjoin/fast_search.h"
 
 #include <span>
+#include <utility>
 
 #include "adjoin/pairing_order.h"
+#include "host/convert.h"
+#include "host/jed.h"
 
 namespace quorvil {
 
-void FastSearch::PressBegins() {
-  // The restore writes at the indices the snapshot read instead of asking for them.
-  saved_.KeepSnapshotIndices(true);
-  // JedApp outlives the press, so its DISPIDs are dropped at the end with the others'.
-  kept_dispids_.emplace(true, std::initializer_list<const host::EditorRef*>{
-                                  &jed_app_, &objects_.StaySector, &objects_.MoveSector,
-                                  &objects_.StaySurface, &objects_.MoveSurface});
-  saved_.HoldMoveSectorSurfaces(true);
+HeldMoveSector::HeldMoveSector(const host::EditorRef& jed_app, const TAdjoinObjects& objects,
+                               const SavedVertices& saved)
+    : objects_(objects),
+      saved_(saved),
+      kept_dispids_(true, {&jed_app, &objects.StaySector, &objects.MoveSector, &objects.StaySurface,
+                           &objects.MoveSurface}) {}
+
+HeldMoveSector::~HeldMoveSector() {
+  while (!surfaces_.empty()) surfaces_.pop_back();
 }
 
-void FastSearch::PressEnds() noexcept {
-  // The surfaces held first, then the look-ups kept.
-  saved_.HoldMoveSectorSurfaces(false);
-  kept_dispids_.reset();
+std::int32_t HeldMoveSector::LastSurface() {
+  if (!last_) last_ = host::LastIndexOfCount(jed::NSurfaces(objects_.MoveSector), "NSurfaces");
+  return *last_;
 }
 
-void FastSearch::SearchBegins() {
+const host::EditorRef& HeldMoveSector::Surface(std::int32_t s, host::EditorRef& /*fetched*/) {
+  while (static_cast<std::int32_t>(surfaces_.size()) <= s) {
+    // Fetched before it is stored, so a failing fetch leaves no empty reference behind.
+    host::EditorRef surface =
+        jed::GetSurface(objects_.MoveSector, static_cast<std::int32_t>(surfaces_.size()));
+    surfaces_.push_back(std::move(surface));
+    surfaces_.back().KeepDispIds(true);
+  }
+  return surfaces_[static_cast<std::size_t>(s)];
+}
+
+std::unique_ptr<MoveSectorReach> FastSearch::PressBegins() {
+  return std::make_unique<HeldMoveSector>(jed_app_, objects_, saved_);
+}
+
+const SurfaceCorners& FastSearch::SearchBegins() {
   // Nothing has moved yet: an error here leaves the level as it was, with nothing to put back.
   const std::int32_t n = objects_.StayVertexCount;
   stay_.clear();
   for (std::int32_t i = 0; i < n; ++i) {
-    // Grown a vertex at a time, as the snapshot is.
-    ReadSurfaceVertex(objects_.StaySurface, objects_.StaySector, i, objects_.VertexIndex,
-                      stay_.positions.emplace_back());
-    stay_.indices.push_back(objects_.VertexIndex);
+    ReadSurfaceCorner(objects_.StaySurface, objects_.StaySector, i, objects_.VertexIndex, stay_);
   }
   order_ = NearestPairingsFirst(stay_.positions,
                                 std::span(saved_.SavedMoveVertices()).first(stay_.positions.size()));
-  moved_ = false;
+  return stay_;
 }
 
-void FastSearch::ReachCorner(std::int32_t i, std::int32_t& j, TSavedVertex& at, std::int32_t& stay_vertex) {
+StayCorner FastSearch::ReachCorner(std::int32_t i, std::int32_t& j) {
   // The positions and indices this press has read once; the editor may write its by-reference arguments,
-  // so it gets a copy.
-  at = stay_.positions[static_cast<std::size_t>(i)];
-  stay_vertex = stay_.indices[static_cast<std::size_t>(i)];
+  // so the trial writes a copy.
   objects_.VertexIndex = saved_.MoveVertexIndex(j);
-}
-
-void FastSearch::SearchEnds() {
-  // The one restore of a search that stopped or found nothing; an error in it is handled as any other,
-  // the snapshot still taken.
-  if (moved_) saved_.RestoreMoveSurface();
+  return {stay_.positions[static_cast<std::size_t>(i)], stay_.indices[static_cast<std::size_t>(i)]};
 }
 
 }  // namespace quorvil

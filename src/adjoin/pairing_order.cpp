@@ -27,29 +27,38 @@ std::int32_t CommonCount(std::span<const TSavedVertex> stay, std::span<const TSa
   return static_cast<std::int32_t>(std::min(stay.size(), move.size()));
 }
 
+// Trial t's pairing with its measure, as both rankings below read it.
+struct Ranked {
+  Pairing pairing;
+  bool finite = false;
+  double sum = 0.0;
+};
+
+Ranked RankOf(std::span<const TSavedVertex> stay, std::span<const TSavedVertex> move, std::int32_t n,
+              std::int64_t t) {
+  const Pairing pairing = DefaultPairing(n, t);
+  const double sum = SquaredDistanceSum(stay, move, n, pairing);
+  return {pairing, std::isfinite(sum), sum};
+}
+
+// The nearest ranking. NaN compares false with everything: ranking non-finite sums as one class keeps
+// the order strict and weak, so no pairing is lost or repeated; equal ranks keep the default order
+// (the stable sort and the first minimum both keep the earlier).
+bool Nearer(const Ranked& a, const Ranked& b) {
+  if (a.finite != b.finite) return a.finite;
+  return a.finite && a.sum < b.sum;
+}
+
 }  // namespace
 
 std::vector<Pairing> NearestPairingsFirst(std::span<const TSavedVertex> stay,
                                           std::span<const TSavedVertex> move) {
   const std::int32_t n = CommonCount(stay, move);
-  struct Ranked {
-    Pairing pairing;
-    bool finite;
-    double sum;
-  };
   std::vector<Ranked> ranked;
   ranked.reserve(2 * static_cast<std::size_t>(n));
-  for (std::int64_t t = 0; t < 2 * static_cast<std::int64_t>(n); ++t) {
-    const Pairing pairing = DefaultPairing(n, t);
-    const double sum = SquaredDistanceSum(stay, move, n, pairing);
-    ranked.push_back({pairing, std::isfinite(sum), sum});
-  }
-  // NaN compares false with everything: ranking non-finite sums as one class keeps the order strict
-  // and weak, so no pairing is lost or repeated by the sort.
-  std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
-    if (a.finite != b.finite) return a.finite;
-    return a.finite && a.sum < b.sum;
-  });
+  for (std::int64_t t = 0; t < 2 * static_cast<std::int64_t>(n); ++t)
+    ranked.push_back(RankOf(stay, move, n, t));
+  std::stable_sort(ranked.begin(), ranked.end(), Nearer);
   std::vector<Pairing> order;
   order.reserve(ranked.size());
   for (const Ranked& r : ranked) order.push_back(r.pairing);
@@ -58,20 +67,12 @@ std::vector<Pairing> NearestPairingsFirst(std::span<const TSavedVertex> stay,
 
 Pairing NearestPairingOf(std::span<const TSavedVertex> stay, std::span<const TSavedVertex> move) {
   const std::int32_t n = CommonCount(stay, move);
-  Pairing nearest;  // the default order's first
-  bool finite = false;
-  double least = 0.0;
+  Ranked nearest;  // the default order's first
   for (std::int64_t t = 0; t < 2 * static_cast<std::int64_t>(n); ++t) {
-    const Pairing pairing = DefaultPairing(n, t);
-    const double sum = SquaredDistanceSum(stay, move, n, pairing);
-    // Only a smaller sum takes the place: equal sums keep the default order, as the sort above does.
-    if (std::isfinite(sum) && (!finite || sum < least)) {
-      nearest = pairing;
-      finite = true;
-      least = sum;
-    }
+    const Ranked ranked = RankOf(stay, move, n, t);
+    if (t == 0 || Nearer(ranked, nearest)) nearest = ranked;
   }
-  return nearest;
+  return nearest.pairing;
 }
 
 }  // namespace quorvil

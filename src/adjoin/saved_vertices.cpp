@@ -27,55 +27,68 @@ void ReadSurfaceVertex(const host::EditorRef& surface, const host::EditorRef& se
   ReadSectorVertex(sector, index, at.X, at.Y, at.Z);
 }
 
+void ReadSurfaceCorner(const host::EditorRef& surface, const host::EditorRef& sector, std::int32_t position,
+                       std::int32_t& index, SurfaceCorners& corners) {
+  TSavedVertex read;
+  ReadSurfaceVertex(surface, sector, position, index, read);
+  // Only a corner read whole is kept: after a failing read the records are as they were.
+  const auto at = static_cast<std::size_t>(position);
+  if (corners.positions.size() <= at) corners.positions.resize(at + 1);
+  if (corners.indices.size() <= at) corners.indices.resize(at + 1);
+  corners.positions[at] = read;
+  corners.indices[at] = index;
+}
+
+std::int32_t AskedMoveSector::MoveVertexIndex(std::int32_t i) {
+  return host::ToInt32(jed::GetVertex(objects_.MoveSurface, i), "GetVertex");
+}
+
+std::int32_t AskedMoveSector::LastSurface() {
+  return host::LastIndexOfCount(jed::NSurfaces(objects_.MoveSector), "NSurfaces");
+}
+
+const host::EditorRef& AskedMoveSector::Surface(std::int32_t s, host::EditorRef& fetched) {
+  fetched = jed::GetSurface(objects_.MoveSector, s);
+  return fetched;
+}
+
 void SavedVertices::SaveMoveSurface() {
   const std::int32_t n = objects_.StayVertexCount;
   for (std::int32_t i = 0; i < n; ++i) {
-    // The table grows a record at a time, so a count the editor cannot back with vertices fails at its
-    // first missing vertex instead of claiming memory for all of them up front.
-    if (static_cast<std::size_t>(i) == saved_.size()) saved_.emplace_back();
-    if (indices_.size() < saved_.size()) indices_.resize(saved_.size());
-    TSavedVertex& saved = saved_[static_cast<std::size_t>(i)];
-    ReadSurfaceVertex(objects_.MoveSurface, objects_.MoveSector, i, objects_.VertexIndex, saved);
-    indices_[static_cast<std::size_t>(i)] = objects_.VertexIndex;
+    ReadSurfaceCorner(objects_.MoveSurface, objects_.MoveSector, i, objects_.VertexIndex, saved_);
   }
+  at_saved_positions_ = true;
 }
 
-void SavedVertices::RestoreMoveSurface() {
+void SavedVertices::WriteMoveVertex(TSavedVertex& at) {
+  at_saved_positions_ = false;
+  jed::SetVertex(objects_.MoveSector, ByRef(objects_.VertexIndex), ByRef(at.X), ByRef(at.Y), ByRef(at.Z));
+}
+
+void SavedVertices::RestoreMoveSurface(MoveSectorReach& reach) {
   const std::int32_t n = objects_.StayVertexCount;
   for (std::int32_t i = 0; i < n; ++i) {
-    TSavedVertex& saved = saved_[static_cast<std::size_t>(i)];
-    objects_.VertexIndex = keep_indices_
-                               ? MoveVertexIndex(i)
-                               : host::ToInt32(jed::GetVertex(objects_.MoveSurface, i), "GetVertex");
+    TSavedVertex& saved = saved_.positions[static_cast<std::size_t>(i)];
+    objects_.VertexIndex = reach.MoveVertexIndex(i);
     jed::SetVertex(objects_.MoveSector, ByRef(objects_.VertexIndex), ByRef(saved.X), ByRef(saved.Y),
                    ByRef(saved.Z));
   }
-  JedUpdate();
+  at_saved_positions_ = true;
+  JedUpdate(reach);
 }
 
-void SavedVertices::JedUpdate() {
-  const std::int32_t last = LastMoveSectorSurface();
+void SavedVertices::JedUpdate(MoveSectorReach& reach) {
+  const std::int32_t last = reach.LastSurface();
   host::EditorRef fetched;  // each fetch replaces the one before; the last one also updates its sector
   const host::EditorRef* surface = &fetched;
   for (std::int32_t i = 0; i <= last; ++i) {
-    surface = &MoveSectorSurface(i, fetched);
+    surface = &reach.Surface(i, fetched);
     jed::Update(*surface);
   }
   jed::UpdateSector(*surface);
   jed::Update(objects_.StaySurface);
   jed::UpdateSector(objects_.StaySurface);
   jed::UpdateMap(jed_app_);
-}
-
-std::int32_t SavedVertices::LastMoveSectorSurface() {
-  return hold_surfaces_ ? held_.LastIndex()
-                        : host::LastIndexOfCount(jed::NSurfaces(objects_.MoveSector), "NSurfaces");
-}
-
-const host::EditorRef& SavedVertices::MoveSectorSurface(std::int32_t s, host::EditorRef& fetched) {
-  if (hold_surfaces_) return held_.At(s);
-  fetched = jed::GetSurface(objects_.MoveSector, s);
-  return fetched;
 }
 
 }  // namespace quorvil

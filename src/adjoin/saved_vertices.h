@@ -1,13 +1,12 @@
 #pragma once
-// Reading a surface's vertex from the editor; the move surface's vertex positions and indices saved
-// before the first trial of a press (the snapshot), putting them back, and having the editor redraw
-// what a trial changed, with the move sector's surfaces asked anew or, in the fast search, held for the
-// press.
+// Reading a surface's corners from the editor; the move surface's vertex positions and indices saved
+// before the first trial of a press (the snapshot), writing them back, and having the editor redraw what
+// a trial changed. Where the move sector's vertex indices and surfaces come from between the snapshot
+// and the press's end is the search's (MoveSectorReach): asked anew, or kept for the press.
 
 #include <cstdint>
 #include <vector>
 
-#include "adjoin/move_sector_surfaces.h"
 #include "host/editor_ref.h"
 #include "link/link_state.h"
 
@@ -20,6 +19,18 @@ struct TSavedVertex {
   double Z = 0.0;
 };
 
+// A surface's corners as a press read them: positions, and their sector's vertex numbers, position by
+// position.
+struct SurfaceCorners {
+  std::vector<TSavedVertex> positions;
+  std::vector<std::int32_t> indices;
+
+  void clear() {
+    positions.clear();
+    indices.clear();
+  }
+};
+
 // The sector's GetVertex of the vertex at `index`, both by reference, refusing an answer that leaves a
 // coordinate unset: an editor that answers without filling them in would otherwise have the program
 // write whatever the variables held into the level.
@@ -30,54 +41,82 @@ void ReadSectorVertex(const host::EditorRef& sector, std::int32_t& index, double
 void ReadSurfaceVertex(const host::EditorRef& surface, const host::EditorRef& sector, std::int32_t position,
                        std::int32_t& index, TSavedVertex& at);
 
+// Corner `position` of `surface` read as ReadSurfaceVertex reads it, into record `position` of `corners`
+// once it is read whole. The records grow a corner at a time: a count the editor cannot back with
+// vertices fails at its first missing vertex instead of claiming memory for all of them up front.
+void ReadSurfaceCorner(const host::EditorRef& surface, const host::EditorRef& sector, std::int32_t position,
+                       std::int32_t& index, SurfaceCorners& corners);
+
+// How a search reaches the move sector once the snapshot is taken: the index of each of the move
+// surface's vertices, and the sector's surfaces.
+class MoveSectorReach {
+ public:
+  MoveSectorReach() = default;
+  MoveSectorReach(const MoveSectorReach&) = delete;
+  MoveSectorReach& operator=(const MoveSectorReach&) = delete;
+  virtual ~MoveSectorReach() = default;
+
+  // The move sector's index of the move surface's vertex at position `i`.
+  virtual std::int32_t MoveVertexIndex(std::int32_t i) = 0;
+  // The index of the move sector's last surface, -1 for none.
+  virtual std::int32_t LastSurface() = 0;
+  // The move sector's surface `s`: held, or fetched into `fetched`, which releases the one it held.
+  virtual const host::EditorRef& Surface(std::int32_t s, host::EditorRef& fetched) = 0;
+};
+
+// The move sector asked anew at every use: the move surface for each vertex's index (by value), the
+// sector for its surfaces.
+class AskedMoveSector final : public MoveSectorReach {
+ public:
+  explicit AskedMoveSector(const TAdjoinObjects& objects) : objects_(objects) {}
+
+  std::int32_t MoveVertexIndex(std::int32_t i) override;
+  std::int32_t LastSurface() override;
+  const host::EditorRef& Surface(std::int32_t s, host::EditorRef& fetched) override;
+
+ private:
+  const TAdjoinObjects& objects_;
+};
+
 class SavedVertices {
  public:
   // Works on JedApp (the map's redraw) and on the move sector, the move surface, the stay surface, the
   // vertex count and the scratch vertex index of `objects`.
   SavedVertices(const host::EditorRef& jed_app, TAdjoinObjects& objects)
-      : jed_app_(jed_app), objects_(objects), held_(objects.MoveSector) {}
+      : jed_app_(jed_app), objects_(objects), asked_(objects) {}
 
   // The snapshot: saves the positions of the move surface's StayVertexCount vertices, and the move
   // sector's index of each.
   void SaveMoveSurface();
-  // Writes the saved positions back into the move sector's vertices, then redraws. Each vertex's index
-  // is asked of the move surface again, or, while the snapshot's are kept, taken from the snapshot.
-  void RestoreMoveSurface();
-  // Has the editor redraw the move sector's surfaces, the stay surface and the map.
-  void JedUpdate();
+  // Writes the saved positions back into the move sector's vertices, at the indices `reach` gives, then
+  // redraws through it. With no reach, the move sector is asked anew.
+  void RestoreMoveSurface(MoveSectorReach& reach);
+  void RestoreMoveSurface() { RestoreMoveSurface(asked_); }
+  // A trial's move: writes `at` into the move sector's vertex at the scratch vertex index, all by
+  // reference; the move surface is then off its saved positions until the next put-back.
+  void WriteMoveVertex(TSavedVertex& at);
+  // No trial has moved the surface since the snapshot or the last put-back.
+  bool at_saved_positions() const { return at_saved_positions_; }
+  // Has the editor redraw the move sector's surfaces (as `reach` gives them), the stay surface and the map.
+  void JedUpdate(MoveSectorReach& reach);
+  void JedUpdate() { JedUpdate(asked_); }
 
   // The table starts with room for 201 and grows for a larger surface; only the first StayVertexCount
   // records belong to the current press, the others keep what an earlier snapshot wrote.
-  const std::vector<TSavedVertex>& SavedMoveVertices() const { return saved_; }
-
-  // The fast search: the restore writes at the indices the snapshot read instead of asking for them.
-  // Set for each press before its snapshot.
-  void KeepSnapshotIndices(bool keep) { keep_indices_ = keep; }
+  const std::vector<TSavedVertex>& SavedMoveVertices() const { return saved_.positions; }
   // The move sector's index of the move surface's vertex at position i, as the snapshot read it.
-  std::int32_t MoveVertexIndex(std::int32_t i) const { return indices_[static_cast<std::size_t>(i)]; }
-
-  // The fast search: the move sector's surfaces are held for the press, each fetched once. Set for
-  // each press, and cleared before it returns; either way releases the surfaces held.
-  void HoldMoveSectorSurfaces(bool hold) {
-    held_.Release();
-    hold_surfaces_ = hold;
-  }
-  // The index of the move sector's last surface, -1 for none: held for the press, or asked anew.
-  std::int32_t LastMoveSectorSurface();
-  // The move sector's surface `s`: held for the press, or fetched anew into `fetched`, which releases
-  // the one it held.
-  const host::EditorRef& MoveSectorSurface(std::int32_t s, host::EditorRef& fetched);
+  std::int32_t MoveVertexIndex(std::int32_t i) const { return saved_.indices[static_cast<std::size_t>(i)]; }
+  // The move sector asked anew, the usual search's reach.
+  MoveSectorReach& asked() { return asked_; }
 
  private:
   const host::EditorRef& jed_app_;
   TAdjoinObjects& objects_;
-  bool keep_indices_ = false;
-  bool hold_surfaces_ = false;
-  MoveSectorSurfaces held_;
-  std::vector<std::int32_t> indices_;  // beside saved_, record for record
+  AskedMoveSector asked_;
+  bool at_saved_positions_ = true;
   // Meant: 201 records, not 200, as the editor's own surfaces were sized; kept so a surface of up to
   // 201 vertices claims no memory during a press. Larger surfaces are still joined: the table grows.
-  std::vector<TSavedVertex> saved_ = std::vector<TSavedVertex>(201);
+  SurfaceCorners saved_{std::vector<TSavedVertex>(201), {}};
 };
 
 }  // namespace quorvil

@@ -49,42 +49,53 @@ void TrialOutcome::Adjoined(Refusal result) {
   (record.first == Refusal::kNone ? record.first : record.then) = result;
 }
 
-void SearchRecorder::PressBegins(const TSurfaceSelection& selection, bool convex_sector, bool convex_surfaces,
-                                 bool planar_surfaces) {
+void SearchRecorder::PressBegins(const TSurfaceSelection& selection, const ChecksTicked& ticked) {
   report_ = SearchReport{};
   report_.stay = {selection.StaySC, selection.StaySF};
   report_.move = {selection.MoveSC, selection.MoveSF};
-  report_.convex_sector = convex_sector;
-  report_.convex_surfaces = convex_surfaces;
-  report_.planar_surfaces = planar_surfaces;
+  static_cast<ChecksTicked&>(report_) = ticked;
   open_ = true;
 }
 
-void SearchRecorder::SearchChosen(bool fast) {
-  report_.order = fast ? SearchOrder::kNearestFirst : SearchOrder::kUsual;
-}
-
-void SearchRecorder::Counted(std::int32_t stay, std::int32_t move) {
-  report_.stay_corners = stay;
-  report_.move_corners = move;
-  if (stay == move && stay > 0) report_.pairings = 2 * static_cast<std::int64_t>(stay);
-}
-
-void SearchRecorder::TrialEnded(const TrialOutcome& trial) {
+void SearchRecorder::Trial(const TrialOutcome& trial) {
   if (report_.trials.empty()) {
     // Once a press, and only now that the snapshot has read n corners: an editor that claims more
-    // corners than it has fails in the snapshot, before the report asks for room.
-    report_.trials.reserve(static_cast<std::size_t>(std::min(report_.pairings, kReservedTrials)));
+    // corners than it has fails in the snapshot, before the report asks for room for its 2n pairings.
+    const auto pairings = 2 * static_cast<std::int64_t>(trial.corners.size());
+    report_.trials.reserve(static_cast<std::size_t>(std::min(pairings, kReservedTrials)));
   }
   report_.trials.push_back(trial.record);
-  const bool joined = trial.record.first == Refusal::kJoined || trial.record.then == Refusal::kJoined;
   // Put back before the editor's adjoin command, the surface was joined where it stood: no corner of it
   // moved.
-  if (joined && !trial.record.put_back) report_.joined_corners = trial.corners;
+  if (trial.record.joined() && !trial.record.put_back) report_.joined_corners = trial.corners;
 }
 
-void SearchRecorder::StaySurfaceRead(std::span<const TSavedVertex> positions,
-                                     std::span<const std::int32_t> vertices) {
+std::optional<SearchReport> SearchRecorder::PressEnds(const PressFacts& facts) {
+  if (!open_) return std::nullopt;
+  open_ = false;
+  report_.order = facts.order;
+  report_.stay_corners = facts.stay_corners;
+  report_.move_corners = facts.move_corners;
+  if (facts.stay_corners == facts.move_corners && facts.stay_corners > 0) {
+    report_.pairings = 2 * static_cast<std::int64_t>(facts.stay_corners);
+  }
+  report_.journal_not_written = facts.journal_not_written;
+  report_.ending = facts.ending;
+  if (facts.ending == SearchEnding::kPreCheck) report_.pre_check = facts.pre_check;
+  if (facts.ending == SearchEnding::kEditorError) {
+    report_.message = facts.error_text;
+    report_.after_error = facts.after_error;
+  }
+  if (facts.stay != nullptr && facts.stay_corners > 0 &&
+      facts.stay->positions.size() == static_cast<std::size_t>(facts.stay_corners)) {
+    MeasureNearest(*facts.stay);
+  }
+  return std::exchange(report_, SearchReport{});
+}
+
+void SearchRecorder::MeasureNearest(const SurfaceCorners& stay) {
+  const std::span<const TSavedVertex> positions = stay.positions;
+  const std::span<const std::int32_t> vertices = stay.indices;
   const auto n = static_cast<std::int32_t>(positions.size());
   // A press that ended before its first trial names no nearest pairing.
   if (report_.trials.empty() || n <= 0 || vertices.size() != positions.size()) return;
@@ -106,22 +117,6 @@ void SearchRecorder::StaySurfaceRead(std::span<const TSavedVertex> positions,
     nearest.stay_vertex = vertices[static_cast<std::size_t>(i)];
   }
   report_.nearest = nearest;
-}
-
-void SearchRecorder::EditorError(std::string text, MoveSurfaceAfterError after) {
-  report_.ending = SearchEnding::kEditorError;
-  report_.message = std::move(text);
-  report_.after_error = after;
-}
-
-void SearchRecorder::Ended(SearchEnding ending, std::optional<PressMessage> pre_check) {
-  report_.ending = ending;
-  report_.pre_check = pre_check;
-}
-
-SearchReport SearchRecorder::Take() {
-  open_ = false;
-  return std::exchange(report_, SearchReport{});
 }
 
 }  // namespace quorvil

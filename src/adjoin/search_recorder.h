@@ -26,6 +26,8 @@ struct TrialOutcome {
                    std::int32_t stay_vertex, std::int32_t move_vertex);
   // A check refused the pairing: the first one is what refused it.
   void Refused(Refusal refusal, std::int32_t surface = -1);
+  // A surface check has put the surface to move back at its saved positions.
+  void PutBack() { record.put_back = true; }
   // The editor's adjoin command's result: kJoined or kNoAdjoin.
   void Adjoined(Refusal result);
 
@@ -36,38 +38,41 @@ struct TrialOutcome {
   std::vector<CornerMove> corners;
 };
 
+// What a press has learned besides its trials, filled as it goes; the report is made from it when the
+// press ends.
+struct PressFacts {
+  SearchOrder order = SearchOrder::kNotChosen;
+  std::int32_t stay_corners = -1;  // -1: not counted, the press ended before
+  std::int32_t move_corners = -1;
+  // Every corner of the surface to stay as the press read it (its positions and the stay sector's vertex
+  // numbers, in the surface's order), once the search has begun; with the snapshot, they give the
+  // nearest pairing when all of them were read.
+  const SurfaceCorners* stay = nullptr;
+  // Why the search's journal could not be written; the search went on without.
+  std::string journal_not_written;
+  SearchEnding ending = SearchEnding::kNoPairing;
+  std::optional<PressMessage> pre_check;  // kPreCheck: the message of the check before the search
+  std::string error_text;                 // kEditorError: its text as the error report shows it
+  MoveSurfaceAfterError after_error = MoveSurfaceAfterError::kNothingMoved;  // kEditorError
+};
+
 class SearchRecorder {
  public:
   // The nearest pairing is measured from the move corners' positions in `saved`, the press's snapshot.
   explicit SearchRecorder(const SavedVertices& saved) : saved_(saved) {}
 
   // A press that searches or refuses (not the DONE toggle) begins: the surfaces and the checks.
-  void PressBegins(const TSurfaceSelection& selection, bool convex_sector, bool convex_surfaces,
-                   bool planar_surfaces);
-  void SearchChosen(bool fast);
-  // Both surfaces' corner counts, as the press read them.
-  void Counted(std::int32_t stay, std::int32_t move);
-
+  void PressBegins(const TSurfaceSelection& selection, const ChecksTicked& ticked);
   // A trial has ended, whichever way: its record, and after a join where the corners went.
-  void TrialEnded(const TrialOutcome& trial);
-
-  // Every corner of the surface to stay, as the press read it: its positions and the stay sector's
-  // vertex numbers, in the surface's order. With the snapshot, they give the nearest pairing.
-  void StaySurfaceRead(std::span<const TSavedVertex> positions, std::span<const std::int32_t> vertices);
-
-  // The search's journal could not be written, for the system's `reason`; the search went on without.
-  void JournalNotWritten(std::string reason) { report_.journal_not_written = std::move(reason); }
-  // An editor error ends the press: its text as the error report shows it, and the move surface's fate.
-  void EditorError(std::string text, MoveSurfaceAfterError after);
-  // The press ends another way; `pre_check` is the message of a check before the search that refused.
-  void Ended(SearchEnding ending, std::optional<PressMessage> pre_check = std::nullopt);
-
-  // Whether this press's report is still to be handed out.
-  bool open() const { return open_; }
-  // The press's report, handed out once.
-  SearchReport Take();
+  void Trial(const TrialOutcome& trial);
+  // The press has ended: its report, made of `facts` and the trials' records, handed out once; nothing
+  // the second time.
+  std::optional<SearchReport> PressEnds(const PressFacts& facts);
 
  private:
+  // Every stay corner read: the nearest pairing, from them and the snapshot.
+  void MeasureNearest(const SurfaceCorners& stay);
+
   const SavedVertices& saved_;
   SearchReport report_;
   bool open_ = false;

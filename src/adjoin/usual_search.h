@@ -3,6 +3,7 @@
 // in the default order, and a trial that does not join puts the move surface back at once.
 
 #include <cstdint>
+#include <memory>
 
 #include "adjoin/saved_vertices.h"
 #include "adjoin/search_way.h"
@@ -12,25 +13,18 @@ namespace quorvil {
 
 class UsualSearch final : public SearchWay {
  public:
-  // Reads the stay surface and sector and the move surface of `objects`; puts back through `saved`; keeps
-  // the corners its first trial reads in `stay`.
-  UsualSearch(TAdjoinObjects& objects, SavedVertices& saved, StayCorners& stay)
-      : objects_(objects), saved_(saved), stay_(stay) {}
+  // Reads the stay surface and sector and the move surface of `objects`.
+  explicit UsualSearch(TAdjoinObjects& objects) : objects_(objects) {}
 
-  void PressBegins() override;
-  void PressEnds() noexcept override;
-  void SearchBegins() override {}
+  std::unique_ptr<MoveSectorReach> PressBegins() override;
+  const SurfaceCorners& SearchBegins() override;
   Pairing PairingOf(std::int64_t t) const override;
-  void ReachCorner(std::int32_t i, std::int32_t& j, TSavedVertex& at, std::int32_t& stay_vertex) override;
-  void CornersWritten() override {}
-  void TrialFailed() override;
-  void SurfaceSettled() override {}
-  void SearchEnds() override {}
+  StayCorner ReachCorner(std::int32_t i, std::int32_t& j) override;
+  bool PutsBackAfterEachTrial() const override { return true; }
 
  private:
   TAdjoinObjects& objects_;
-  SavedVertices& saved_;
-  StayCorners& stay_;
+  SurfaceCorners stay_;  // the stay corners as the first trial read them
 };
 
 }  // namespace quorvil

@@ -3,12 +3,9 @@
 // nearest pairing, what refused each pairing it tried and how far each pairing took the corners. The
 // search hands it one record a trial; SearchReportText makes the text only when someone reads it.
 //
-// Adding a reason a pairing is refused for takes three places, and no others:
-//  1. its value in Refusal below, in the order its check runs in a trial (the report lists equal
-//     counts in this order);
-//  2. its words, in ReasonWordsOf (report/search_report_text.cpp): the compiler asks for them;
-//  3. the check itself, where the trial makes it (AdjoinOperation::RunTrial, adjoin/adjoin.cpp), which
-//     sets the value in the trial's outcome when the check refuses.
+// A check a pairing is refused for is one row of report/checks.def (its value in Refusal, its words,
+// its name under "Checks ticked", its messages and how the press makes it) and its box's row in
+// window/controls.def.
 
 #include <cstdint>
 #include <optional>
@@ -43,14 +40,29 @@ enum class SearchEnding : std::uint8_t {
 };
 
 // What refused a pairing, first or after a surface check had refused it; in the order a trial runs
-// its checks.
+// its checks (the report lists equal counts in this order).
 enum class Refusal : std::uint8_t {
-  kNone,              // nothing yet: an error ended the press first
-  kSectorNotConvex,   // the trial ends there, with no adjoin asked
-  kSurfaceNotConvex,  // the move sector's surface `surface`; the trial goes on to the editor's adjoin command
-  kSurfaceNotPlanar,  // likewise
-  kNoAdjoin,          // the editor's adjoin command was sent and the editor made no adjoin
-  kJoined,            // the editor's adjoin command was sent and the editor made the adjoin
+  kNone,  // nothing yet: an error ended the press first
+// Each check's: a Surface check's names the move sector's surface `surface`.
+#define QUORVIL_CHECK(field, box, operation, receiver, stay_message, stay_text, move_message, move_text, \
+                      refusal, words, was_not, ticked, ends_trial)                                       \
+  refusal,
+#include "report/checks.def"
+#undef QUORVIL_CHECK
+  kNoAdjoin,  // the editor's adjoin command was sent and the editor made no adjoin
+  kJoined,    // the editor's adjoin command was sent and the editor made the adjoin
+};
+
+// What a check asks (the receiver of its row in report/checks.def): the sectors, or the surfaces.
+enum class CheckReceiver : std::uint8_t { kSector, kSurface };
+
+// Which checks the press had ticked, a flag for each row of report/checks.def.
+struct ChecksTicked {
+#define QUORVIL_CHECK(field, box, operation, receiver, stay_message, stay_text, move_message, move_text, \
+                      refusal, words, was_not, ticked, ends_trial)                                       \
+  bool field = false;
+#include "report/checks.def"
+#undef QUORVIL_CHECK
 };
 
 // Where an editor error left the surface to move.
@@ -75,6 +87,9 @@ struct TrialRecord {
   // A surface check had put the surface to move back at its saved positions before the editor's adjoin
   // command.
   bool put_back = false;
+
+  // The editor made the adjoin in this trial: first, or after a surface check refused.
+  bool joined() const { return first == Refusal::kJoined || then == Refusal::kJoined; }
 };
 
 // After a join: where one corner of the surface to move went.
@@ -98,15 +113,13 @@ struct NearestPairing {
   bool meets = false;
 };
 
-struct SearchReport {
+// With the checks as ticked.
+struct SearchReport : ChecksTicked {
   SurfaceNumber stay;
   SurfaceNumber move;
   std::int32_t stay_corners = -1;  // -1: not counted, the press ended before
   std::int32_t move_corners = -1;
   SearchOrder order = SearchOrder::kNotChosen;
-  bool convex_sector = false;  // the three checks, as ticked
-  bool convex_surfaces = false;
-  bool planar_surfaces = false;
 
   SearchEnding ending = SearchEnding::kNoPairing;
   std::optional<PressMessage> pre_check;  // kPreCheck: the message shown

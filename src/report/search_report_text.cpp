@@ -57,12 +57,12 @@ struct ReasonWords {
 
 ReasonWords ReasonWordsOf(Refusal refusal) {
   switch (refusal) {
-    case Refusal::kSectorNotConvex:
-      return {"the move sector is not convex"};
-    case Refusal::kSurfaceNotConvex:
-      return {"is not convex", true, "convex"};
-    case Refusal::kSurfaceNotPlanar:
-      return {"is not planar", true, "flat"};
+#define QUORVIL_CHECK(field, box, operation, receiver, stay_message, stay_text, move_message, move_text, \
+                      refusal_, words, was_not, ticked, ends_trial)                                      \
+  case Refusal::refusal_:                                                                                \
+    return {words, CheckReceiver::k##receiver == CheckReceiver::kSurface, was_not};
+#include "report/checks.def"
+#undef QUORVIL_CHECK
     case Refusal::kNoAdjoin:
       return {"the checks passed, but the editor made no adjoin", false, nullptr,
               "the editor made no adjoin"};
@@ -121,7 +121,7 @@ struct Reason {
 };
 
 Reason ReasonOf(const TrialRecord& trial) {
-  if (trial.first == Refusal::kJoined || trial.then == Refusal::kJoined) return {Refusal::kJoined};
+  if (trial.joined()) return {Refusal::kJoined};
   return {trial.first, IsSurfaceRefusal(trial.first) ? trial.surface : -1};
 }
 
@@ -179,7 +179,7 @@ void AppendOfPairings(std::string& text, std::int64_t t, const SearchReport& rep
 const TrialRecord* JoinedTrial(const SearchReport& report) {
   if (report.trials.empty()) return nullptr;
   const TrialRecord& last = report.trials.back();
-  return last.first == Refusal::kJoined || last.then == Refusal::kJoined ? &last : nullptr;
+  return last.joined() ? &last : nullptr;
 }
 
 // A message of the press, as shown, on the report's one line.
@@ -259,9 +259,13 @@ void AppendPress(std::string& text, const SearchReport& report) {
   text += "\nSearch: ";
   text += OrderText(report.order);
   text += "\nChecks ticked: ";
-  const std::pair<bool, const char*> checks[] = {{report.convex_sector, "convex sector"},
-                                                 {report.convex_surfaces, "convex surfaces"},
-                                                 {report.planar_surfaces, "planar surfaces"}};
+  const std::pair<bool, const char*> checks[] = {
+#define QUORVIL_CHECK(field, box, operation, receiver, stay_message, stay_text, move_message, move_text, \
+                      refusal, words, was_not, ticked, ends_trial)                                       \
+  {report.field, ticked},
+#include "report/checks.def"
+#undef QUORVIL_CHECK
+  };
   bool any = false;
   for (const auto& [ticked, name] : checks) {
     if (!ticked) continue;

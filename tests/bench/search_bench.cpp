@@ -150,9 +150,10 @@ void BM_RecordFailingSearch(benchmark::State& state) {
   const TSurfaceSelection selection{0, 1, 1, 0};
   TrialOutcome trial;
   for (auto _ : state) {
-    recorder.PressBegins(selection, true, true, true);
-    recorder.SearchChosen(false);
-    recorder.Counted(n, n);
+    recorder.PressBegins(selection, {true, true, true});
+    PressFacts facts;
+    facts.order = SearchOrder::kUsual;
+    facts.stay_corners = facts.move_corners = n;
     for (std::int64_t t = 0; t < 2 * static_cast<std::int64_t>(n); ++t) {
       const Pairing pairing = DefaultPairing(n, t);
       trial.Begin(pairing, n);
@@ -162,10 +163,10 @@ void BM_RecordFailingSearch(benchmark::State& state) {
         trial.CornerMoved(i, j, saved.SavedMoveVertices()[static_cast<std::size_t>(j)], at, i, j);
       }
       trial.Adjoined(Refusal::kNoAdjoin);
-      recorder.TrialEnded(trial);
+      recorder.Trial(trial);
     }
-    recorder.Ended(SearchEnding::kNoPairing);
-    benchmark::DoNotOptimize(recorder.Take());
+    facts.ending = SearchEnding::kNoPairing;
+    benchmark::DoNotOptimize(recorder.PressEnds(facts));
   }
   state.counters["ns_per_corner"] =
       benchmark::Counter(static_cast<double>(2 * n) * n * static_cast<double>(state.iterations()),

@@ -28,13 +28,7 @@ class AdjoinStopTest : public CoreTest {
   }
   // The calls of a whole failing press, up to the start of trial `trial` (1 = the first).
   std::vector<std::string> CallsBeforeTrial(const std::vector<std::string>& all, int trial) {
-    std::vector<std::string> calls;
-    int started = 0;
-    for (const std::string& call : all) {
-      if (call == kFirstStayVertex && ++started == trial) break;
-      calls.push_back(call);
-    }
-    return calls;
+    return CallsBefore(all, kFirstStayVertex, trial);
   }
   std::vector<std::string> Progress(int done) {
     std::vector<std::string> progress{"start " + std::to_string(2 * kN)};
@@ -44,39 +38,7 @@ class AdjoinStopTest : public CoreTest {
   }
 };
 
-struct Boundary {
-  const char* label;
-  int trial;  // the trial the stop comes before
-};
-
-class StopBoundaryTest : public AdjoinStopTest, public ::testing::WithParamInterface<Boundary> {};
-
-TEST_P(StopBoundaryTest, EscEndsTheSearchAtTheBoundaryWithTheLevelAsBefore) {
-  const int trial = GetParam().trial;
-  Start();
-  NothingAdjoins();
-  const standin::LevelModel before = level();
-  Press();
-  ASSERT_THAT(platform_.Boxes(), ElementsAre("message: CANNOT MAKE A VALID ADJOIN"));
-  const std::vector<std::string> whole_press = editor().Calls();
-  ASSERT_EQ(search_.polls, 2 * kN);
-
-  Start();
-  search_.progress.clear();
-  search_.polls = 0;
-  StopAt(trial, StopRequest::kCancel);
-  Press();
-  EXPECT_EQ(editor().Calls(), CallsBeforeTrial(whole_press, trial));
-  EXPECT_TRUE(SameGeometry(level(), before));
-  EXPECT_THAT(platform_.events, ElementsAre("busy", "idle", "message: ADJOIN CANCELLED"));
-  EXPECT_EQ(form_.AdjoinButton.caption(), "ADJOIN");
-  EXPECT_EQ(search_.progress, Progress(trial - 1));
-}
-
-INSTANTIATE_TEST_SUITE_P(Trials, StopBoundaryTest,
-                         ::testing::Values(Boundary{"first", 1}, Boundary{"forward", 3},
-                                           Boundary{"first_reversed", kN + 1}, Boundary{"last", 2 * kN}),
-                         [](const auto& p) { return std::string(p.param.label); });
+// Esc between two trials, at each boundary of the search: fast_search_test.cpp, a row for each search.
 
 TEST_F(AdjoinStopTest, AStopAskedWhileASuccessIsMadeEndsInDone) {
   Start();

@@ -551,40 +551,57 @@ TEST_F(LastPairingTest, APressWhoseGoodPairingIsTheDefaultsLastIsOneTrialAndFift
 
 // --- Errors and stops.
 
+// Esc before trial `trial` (from 1), in the usual search or the fast one.
 struct StopCase {
   const char* label;
-  int trial;  // the trial the stop comes before, from 1
+  bool fast;
+  int trial;
 };
 
 void PrintTo(const StopCase& c, std::ostream* os) { *os << c.label; }
 
-class FastStopTest : public FastSearchTest, public ::testing::WithParamInterface<StopCase> {};
+class StopBetweenTrialsTest : public FastSearchTest, public ::testing::WithParamInterface<StopCase> {};
 
-TEST_P(FastStopTest, EscBetweenTwoTrialsEndsTheSearchWithTheLevelAsBefore) {
-  const int trial = GetParam().trial;
+TEST_P(StopBetweenTrialsTest, EscBetweenTwoTrialsEndsTheSearchWithTheLevelAsBefore) {
+  const StopCase& c = GetParam();
+  const int trial = c.trial;
+  search_.fast_search = c.fast;
   Start();
   NothingAdjoins();
+  const standin::LevelModel before = level();
   Press();
   ASSERT_THAT(platform_.Boxes(), ElementsAre(kCannot));
+  const std::vector<std::string> whole_press = editor().Calls();
   const auto whole = Invokes();
   const auto starts = TrialStarts(whole);
-  ASSERT_EQ(starts.size(), 8u);
+  if (c.fast) {
+    ASSERT_EQ(starts.size(), 8u);
+  } else {
+    ASSERT_EQ(search_.polls, 8);
+  }
 
   Start();
   search_.progress.clear();
   search_.polls = 0;
   search_.stop_at = [trial](int poll) { return poll >= trial ? StopRequest::kCancel : StopRequest::kNone; };
   Press();
-  const auto calls = Invokes();
-  // After the stop only the restore of the trial before, if one ran: n writes and a redraw of the
-  // 6 move-sector surfaces held.
-  const std::size_t stop_at = starts[static_cast<std::size_t>(trial - 1)];
-  ASSERT_EQ(calls.size(), stop_at + (trial > 1 ? 4 + 6 + 4 : 0)) << "no other call after the stop";
-  for (std::size_t i = 0; i < stop_at; ++i) EXPECT_EQ(calls[i].text, whole[i].text) << i;
-  for (std::size_t i = stop_at; i < calls.size(); ++i) {
-    EXPECT_EQ(IsMoveWrite(calls[i]), i < stop_at + 4) << i << ": " << calls[i].text;
+  if (c.fast) {
+    const auto calls = Invokes();
+    // After the stop only the restore of the trial before, if one ran: n writes and a redraw of the
+    // 6 move-sector surfaces held.
+    const std::size_t stop_at = starts[static_cast<std::size_t>(trial - 1)];
+    ASSERT_EQ(calls.size(), stop_at + (trial > 1 ? 4 + 6 + 4 : 0)) << "no other call after the stop";
+    for (std::size_t i = 0; i < stop_at; ++i) EXPECT_EQ(calls[i].text, whole[i].text) << i;
+    for (std::size_t i = stop_at; i < calls.size(); ++i) {
+      EXPECT_EQ(IsMoveWrite(calls[i]), i < stop_at + 4) << i << ": " << calls[i].text;
+    }
+    EXPECT_TRUE(SameGeometry(level(), pristine_));
+  } else {
+    // Each trial of the usual search begins by reading the stay surface's first corner; each failing
+    // trial has put the surface back, so nothing follows the stop.
+    EXPECT_EQ(editor().Calls(), CallsBefore(whole_press, "surface[0,1].GetVertex(0)", trial));
+    EXPECT_TRUE(SameGeometry(level(), before));
   }
-  EXPECT_TRUE(SameGeometry(level(), pristine_));
   EXPECT_THAT(platform_.events, ElementsAre("busy", "idle", "message: ADJOIN CANCELLED"));
   EXPECT_EQ(form_.AdjoinButton.caption(), "ADJOIN");
   std::vector<std::string> progress{"start 8"};
@@ -593,9 +610,15 @@ TEST_P(FastStopTest, EscBetweenTwoTrialsEndsTheSearchWithTheLevelAsBefore) {
   EXPECT_EQ(search_.progress, progress);
 }
 
-INSTANTIATE_TEST_SUITE_P(Trials, FastStopTest,
-                         ::testing::Values(StopCase{"first", 1}, StopCase{"third", 3}, StopCase{"last", 8}),
-                         [](const auto& p) { return std::string(p.param.label); });
+// The labels name the tests these rows were: the usual search's stop at each boundary of its passes
+// (StopBoundary), the fast search's stop between two trials (FastStop).
+INSTANTIATE_TEST_SUITE_P(
+    Trials, StopBetweenTrialsTest,
+    ::testing::Values(StopCase{"StopBoundary_first", false, 1}, StopCase{"StopBoundary_forward", false, 3},
+                      StopCase{"StopBoundary_first_reversed", false, 4 + 1},
+                      StopCase{"StopBoundary_last", false, 2 * 4}, StopCase{"FastStop_first", true, 1},
+                      StopCase{"FastStop_third", true, 3}, StopCase{"FastStop_last", true, 8}),
+    [](const auto& p) { return std::string(p.param.label); });
 
 }  // namespace
 }  // namespace quorvil::testing

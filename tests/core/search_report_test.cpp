@@ -682,9 +682,10 @@ TEST(SearchRecorderTest, ACornerThatIsNotANumberIsTheFarthestWhateverComesAfterI
   TAdjoinObjects objects;
   const SavedVertices saved(no_editor, objects);  // the snapshot's records, all at the origin
   SearchRecorder recorder(saved);
-  recorder.PressBegins({0, 1, 1, 0}, false, false, false);
-  recorder.SearchChosen(false);
-  recorder.Counted(3, 3);
+  recorder.PressBegins({0, 1, 1, 0}, {});
+  PressFacts facts;
+  facts.order = SearchOrder::kUsual;
+  facts.stay_corners = facts.move_corners = 3;
   TrialOutcome trial;
   trial.Begin({false, 0}, 3);
   const TSavedVertex origin;
@@ -692,9 +693,9 @@ TEST(SearchRecorderTest, ACornerThatIsNotANumberIsTheFarthestWhateverComesAfterI
   trial.CornerMoved(1, 1, origin, {std::nan(""), 0, 0}, 11, 21);
   trial.CornerMoved(2, 2, origin, {0, 0, 12}, 12, 22);
   trial.Adjoined(Refusal::kJoined);
-  recorder.TrialEnded(trial);
-  recorder.Ended(SearchEnding::kDone);
-  const SearchReport report = recorder.Take();
+  recorder.Trial(trial);
+  facts.ending = SearchEnding::kDone;
+  const SearchReport report = recorder.PressEnds(facts).value();
   ASSERT_EQ(report.trials.size(), 1u);
   EXPECT_TRUE(std::isnan(report.trials[0].farthest));
   EXPECT_EQ(report.trials[0].corners_moved, 3);
@@ -703,7 +704,7 @@ TEST(SearchRecorderTest, ACornerThatIsNotANumberIsTheFarthestWhateverComesAfterI
   EXPECT_EQ(report.joined_corners[2].distance, 12.0);
   EXPECT_EQ(report.joined_corners[2].stay_vertex, 12);
   EXPECT_EQ(report.joined_corners[2].move_vertex, 22);
-  EXPECT_FALSE(recorder.open());
+  EXPECT_FALSE(recorder.PressEnds(facts).has_value());
 }
 
 // Where an editor error comes, and where it leaves the surface to move.

@@ -67,6 +67,18 @@ class CoreTest : public ::testing::Test {
   standin::Editor& editor() { return *editor_; }
   standin::LevelModel& level() { return editor_->level(); }
 
+  // The calls of `all` (a whole press's) before the `nth` time `call` is made in it (1 = the first).
+  static std::vector<std::string> CallsBefore(const std::vector<std::string>& all, const std::string& call,
+                                              int nth) {
+    std::vector<std::string> calls;
+    int seen = 0;
+    for (const std::string& c : all) {
+      if (c == call && ++seen == nth) break;
+      calls.push_back(c);
+    }
+    return calls;
+  }
+
   // The logged calls, without the name look-ups, or only the look-ups.
   std::vector<standin::LoggedCall> Invokes() const { return Logged(false); }
   std::vector<standin::LoggedCall> Lookups() const { return Logged(true); }
