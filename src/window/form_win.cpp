@@ -61,9 +61,6 @@ const ControlSpec* FormWindow::SpecOf(HWND control) const {
 
 bool FormWindow::Create() {
   WNDCLASSEXW window_class{};
-  window_class.cbSize = sizeof window_class;
-  window_class.lpfnWndProc =
-      &win::GuardedWindowProc<FormWindow, &FormWindow::OnWindowMessage, &FormWindow::AfterEscape>;
   window_class.hInstance = instance_;
   window_class.hIcon =
       static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_QUORVIL), IMAGE_ICON,
@@ -74,7 +71,10 @@ bool FormWindow::Create() {
   window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   window_class.hbrBackground = nullptr;  // WM_ERASEBKGND paints the maroon ground
   window_class.lpszClassName = kClassName;
-  if (RegisterClassExW(&window_class) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
+  if (!win::RegisterGuardedClass<FormWindow, &FormWindow::OnWindowMessage, &FormWindow::AfterEscape>(
+          window_class)) {
+    return false;
+  }
 
   // The window's place and size are at 96 dpi; on a denser primary monitor they grow with it, as
   // Windows itself would place a program that knew nothing of DPI.

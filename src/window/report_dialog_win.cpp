@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -184,8 +185,8 @@ void CopyToClipboard(const Dialog& d) {
 }
 
 // Ctrl+A selects the whole text, as in the system's own text boxes (older edit controls lack it).
-LRESULT CALLBACK TextProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR subclass_id,
-                          DWORD_PTR /*data*/) noexcept {
+std::optional<LRESULT> OnTextMessage(Dialog& /*d*/, HWND hwnd, UINT message, WPARAM wparam, LPARAM /*lparam*/,
+                                     win::PassOn<LRESULT>& /*pass_on*/) {
   constexpr WPARAM kCtrlA = 1;  // the character Ctrl+A types
   switch (message) {
     case WM_KEYDOWN:
@@ -193,17 +194,20 @@ LRESULT CALLBACK TextProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
         SendMessageW(hwnd, EM_SETSEL, 0, -1);
         return 0;
       }
-      break;
+      return std::nullopt;
     case WM_CHAR:
       if (wparam == kCtrlA) return 0;
-      break;
-    case WM_NCDESTROY:
-      RemoveWindowSubclass(hwnd, &TextProc, subclass_id);
-      break;
+      return std::nullopt;
     default:
-      break;
+      return std::nullopt;
   }
-  return DefSubclassProc(hwnd, message, wparam, lparam);
+}
+
+// An exception in the text box's handler ends the dialog as one in the dialog's own handlers does,
+// to be thrown again once it has closed.
+void TextEscaped(Dialog& d) noexcept {
+  d.escaped.Hold();
+  EndDialog(d.window, 0);
 }
 
 void OnInit(Dialog& d, HWND window) {
@@ -223,7 +227,7 @@ void OnInit(Dialog& d, HWND window) {
   d.later = child(0, WC_BUTTONW, L"&Later", BS_PUSHBUTTON, kSearchReportLaterId);
   d.copy = child(0, WC_BUTTONW, L"Copy", BS_PUSHBUTTON, kSearchReportCopyId);
   d.close = child(0, WC_BUTTONW, L"Close", BS_DEFPUSHBUTTON, kSearchReportCloseId);
-  SetWindowSubclass(d.text_box, &TextProc, kTextSubclassId, 0);
+  win::Subclass<Dialog, &OnTextMessage, &TextEscaped>(d.text_box, d, kTextSubclassId);
   SendMessageW(d.text_box, EM_SETLIMITTEXT, 0, 0);  // the longest there is, not 32,767 characters
   MakeFonts(d);
   PlaceForText(d);
