@@ -31,21 +31,16 @@ constexpr int kUiFontHeight = 11;    // pixels: 8 point, as the system's dialogs
 constexpr int kMostLinesShown = 32;  // a longer report scrolls
 constexpr int kFewestLinesShown = 8;
 
-struct Dialog {
+struct Dialog : DialogFrame {
   std::vector<std::wstring> texts;  // the presses' texts, the oldest first, with Windows' line ends
   std::size_t shown = 0;            // the press shown
-  HWND window = nullptr;
   HWND text_box = nullptr;
   HWND earlier = nullptr;
   HWND later = nullptr;
   HWND copy = nullptr;
   HWND close = nullptr;
-  UINT dpi = dpi::kLayout;
   win::UniqueFont text_font;
   win::UniqueFont ui_font;
-  win::HeldException escaped;  // from a handler, for the caller
-
-  int Scale(int pixels_at_96) const { return dpi::Scale(pixels_at_96, dpi); }
 };
 
 std::wstring WindowsLineEnds(std::string_view text) {
@@ -63,10 +58,8 @@ void MakeFonts(Dialog& d) {
   d.text_font = MakeFont(ReportTextFont(d.dpi));
   d.ui_font =
       MakeFont({.face = "MS Shell Dlg 2", .look_alikes = kSansLookAlikes, .height = d.Scale(kUiFontHeight)});
-  SendMessageW(d.text_box, WM_SETFONT, reinterpret_cast<WPARAM>(d.text_font.get()), TRUE);
-  for (const HWND button : {d.earlier, d.later, d.copy, d.close}) {
-    SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(d.ui_font.get()), TRUE);
-  }
+  SetFont(d.text_font.get(), {d.text_box});
+  SetFont(d.ui_font.get(), {d.earlier, d.later, d.copy, d.close});
 }
 
 // The text box's size that shows the longest line of every press whole and up to kMostLinesShown
@@ -211,13 +204,9 @@ void TextEscaped(Dialog& d) noexcept {
 }
 
 void OnInit(Dialog& d, HWND window) {
-  d.window = window;
-  d.dpi = dpi::OfWindow(window);
-  SetWindowTextW(window, kSearchReportTitle);
-  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window, GWLP_HINSTANCE));
+  d.Begin(window, kSearchReportTitle);
   auto child = [&](DWORD ex_style, const wchar_t* window_class, const wchar_t* text, DWORD style, int id) {
-    return CreateWindowExW(ex_style, window_class, text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 0, 0, 0,
-                           0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+    return d.Child(ex_style, window_class, text, WS_TABSTOP | style, id);
   };
   d.text_box = child(
       WS_EX_CLIENTEDGE, WC_EDITW, nullptr,
@@ -255,7 +244,7 @@ INT_PTR OnMessage(Dialog* d, HWND window, UINT message, WPARAM wparam, LPARAM lp
       return TRUE;
     case WM_DPICHANGED:
       if (d != nullptr) {
-        d->dpi = LOWORD(wparam);
+        d->DpiChanged(wparam);
         MakeFonts(*d);
         const auto* suggested = reinterpret_cast<const RECT*>(lparam);
         SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,

@@ -76,7 +76,8 @@ struct SubclassProbe {
   }
 };
 
-constexpr auto kSubclassProc = &GuardedSubclassProc<SubclassProbe, &SubclassProbe::OnMessage, &SubclassProbe::Escaped>;
+constexpr auto kSubclassProc =
+    &GuardedSubclassProc<SubclassProbe, &SubclassProbe::OnMessage, &SubclassProbe::Escaped>;
 constexpr UINT_PTR kSubclassId = 1;
 
 class WindowBaseTest : public ::testing::Test {
@@ -144,8 +145,8 @@ class SubclassTest : public WindowBaseTest {
  protected:
   void SetUp() override {
     WindowBaseTest::SetUp();
-    ASSERT_TRUE((Subclass<SubclassProbe, &SubclassProbe::OnMessage, &SubclassProbe::Escaped>(window_, subclass_,
-                                                                                               kSubclassId)));
+    ASSERT_TRUE((Subclass<SubclassProbe, &SubclassProbe::OnMessage, &SubclassProbe::Escaped>(
+        window_, subclass_, kSubclassId)));
   }
 
   // How many times the window below the subclass saw `message`.
