@@ -1,8 +1,8 @@
 #pragma once
 // What a running ADJOIN search asks of the program around it: its messages, the wait cursor, the
 // progress, whether the user has asked it to stop, whether the fast search is on, and the press's
-// report. The window implements it (SearchFeedback, window/search_feedback_win.h, on Windows), as it
-// owns that state; tests record it.
+// report; and the adjoin key's request to stop it. The window implements it (SearchFeedback,
+// window/search_feedback_win.h, on Windows), as it owns that state; tests record it.
 
 #include "report/search_report.h"
 #include "ui/user_messages.h"
@@ -28,6 +28,10 @@ class SearchHost : public UserMessages {
   virtual void SearchProgress(int done) = 0;
   // Asked between two trials: whether the user has asked the search to stop since the last time.
   virtual StopRequest PollStop() = 0;
+  // The adjoin key, pressed while a handler runs: a running search is asked to stop as at Esc (the next
+  // PollStop answers kCancel, unless a close is asked too). A search that starts forgets it, so a press
+  // at any other time within a handler (the checks before the search) does nothing.
+  virtual void AskToStop() = 0;
   // The search has ended, whichever way: the progress is cleared.
   virtual void SearchEnded() = 0;
   // Whether the user has switched the fast search on. Asked once at the start of each press, which

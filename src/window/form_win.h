@@ -21,6 +21,9 @@
 
 namespace quorvil {
 
+// A colour of the control table as GDI takes it.
+inline COLORREF ToColorRef(Rgb c) { return RGB(c.r, c.g, c.b); }
+
 class FormWindow final {
  public:
   // The window's TForm1 works on `link` and asks the system through `platform`.
@@ -68,8 +71,6 @@ class FormWindow final {
   // Makes the ADJOIN button's mouse-ups come to OnAdjoinMouseUp (OnAdjoinMessage).
   void SubclassAdjoinButton();
   void OnAdjoinMouseUp(UINT message, LPARAM lparam);
-  // WM_HOTKEY of the adjoin key, pressed in any window.
-  void OnAdjoinKey();
   // A close asked while a handler ran waits for the handler to end.
   void AfterEvent();
 

@@ -10,6 +10,15 @@
 namespace quorvil::win {
 namespace {
 
+// A report as a guard's `escaped` makes it: the text of the exception being handled, kept.
+void KeepHandled(std::vector<std::string>& reports) {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    reports.emplace_back(e.what());
+  }
+}
+
 // What a window procedure's guard does: the handler's answer, or its report and the default answer.
 struct Window {
   std::vector<std::string> reports;
@@ -21,13 +30,7 @@ struct Window {
           if (fail) throw std::runtime_error("the handler failed");
           return answer;
         },
-        [&] {
-          try {
-            throw;
-          } catch (const std::exception& e) {
-            reports.emplace_back(e.what());
-          }
-        },
+        [&] { KeepHandled(reports); },
         [&] {
           ++defaults;
           return -1;
@@ -99,13 +102,7 @@ TEST_P(GuardedSubclassCallTest, AnswersPassesOnAndReports) {
         if (c.throws) throw std::runtime_error("the subclass failed");
         return c.handler_answer;
       },
-      [&] {
-        try {
-          throw;
-        } catch (const std::exception& e) {
-          reports.emplace_back(e.what());
-        }
-      },
+      [&] { KeepHandled(reports); },
       [&] {
         ++belows;
         return 5;
