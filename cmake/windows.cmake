@@ -43,12 +43,14 @@ target_sources(quorvil_window PRIVATE
   src/window/logo_win.cpp
   src/window/panel_win.cpp
   src/window/system_menu_win.cpp
+  src/window/adjoin_key_win.cpp
   src/window/report_dialog_win.cpp
   src/window/search_feedback_win.cpp
   src/window/settings_win.cpp
   src/window/dialog_win.cpp
   src/window/adjoin_key_dialog_win.cpp
   src/window/form_win.cpp
+  src/window/form_controls_win.cpp
   src/window/form_tooltips_win.cpp
   src/window/form_layout_win.cpp
   src/window/form_adjoin_button_win.cpp

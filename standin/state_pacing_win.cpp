@@ -20,12 +20,10 @@ void StatePacing::Pace(unsigned interval_ms) {
   if (window_ != nullptr) return;
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW window_class{};
-  window_class.cbSize = sizeof window_class;
-  window_class.lpfnWndProc =
-      &win::GuardedWindowProc<StatePacing, &StatePacing::OnMessage, &StatePacing::ReportEscaped>;
   window_class.hInstance = instance;
   window_class.lpszClassName = kPacingClass;
-  RegisterClassExW(&window_class);  // a second server of the process finds it registered
+  // A second server of the process finds it registered.
+  win::RegisterGuardedClass<StatePacing, &StatePacing::OnMessage, &StatePacing::ReportEscaped>(window_class);
   // No window: every change is written at once, as with no timer to wait for.
   window_ = CreateWindowExW(0, kPacingClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, this);
 }

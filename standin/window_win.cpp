@@ -52,22 +52,21 @@ EditorWindow::~EditorWindow() {
 
 bool EditorWindow::Create(int show_command) {
   WNDCLASSEXW main_class{};
-  main_class.cbSize = sizeof main_class;
-  main_class.lpfnWndProc =
-      &win::GuardedWindowProc<EditorWindow, &EditorWindow::OnMessage, &EditorWindow::ReportEscaped>;
   main_class.hInstance = instance_;
   main_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   main_class.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
   main_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   main_class.lpszClassName = kMainClass;
   WNDCLASSEXW map_class{};
-  map_class.cbSize = sizeof map_class;
-  map_class.lpfnWndProc =
-      &win::GuardedWindowProc<EditorWindow, &EditorWindow::OnMapMessage, &EditorWindow::ReportEscaped>;
   map_class.hInstance = instance_;
   map_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   map_class.lpszClassName = kMapClass;
-  if (RegisterClassExW(&main_class) == 0 || RegisterClassExW(&map_class) == 0) return false;
+  if (!win::RegisterGuardedClass<EditorWindow, &EditorWindow::OnMessage, &EditorWindow::ReportEscaped>(
+          main_class) ||
+      !win::RegisterGuardedClass<EditorWindow, &EditorWindow::OnMapMessage, &EditorWindow::ReportEscaped>(
+          map_class)) {
+    return false;
+  }
 
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
   RECT outer{0, 0, kStandinClientWidth, kStandinClientHeight};

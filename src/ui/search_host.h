@@ -1,10 +1,10 @@
 #pragma once
 // What a running ADJOIN search asks of the program around it: its messages, the wait cursor, the
 // progress, whether the user has asked it to stop, whether the fast search is on, and the press's
-// report. On Windows the running search's feedback implements it (SearchFeedback,
-// window/search_feedback_win.h: the wait cursor, the taskbar's progress, Esc and the close, the menu's
-// fast search), and the window hands ADJOIN that host wrapped with the adjoin key's stop, the press's
-// boxes and the report's keeping (KeyStoppedSearch, window/key_stop.h); tests record it
+// report; and the adjoin key's request to stop it. On Windows the running search's feedback implements
+// it (SearchFeedback, window/search_feedback_win.h: the wait cursor, the taskbar's progress, Esc, the
+// close and the key's stop, the menu's fast search), and the window hands ADJOIN that host wrapped with
+// the press's boxes and the report's keeping (PressHost, window/press_host.h); tests record it
 // (RecordingSearchHost).
 
 #include "report/search_report.h"
@@ -31,6 +31,10 @@ class SearchHost : public UserMessages {
   virtual void SearchProgress(int done) = 0;
   // Asked between two trials: whether the user has asked the search to stop since the last time.
   virtual StopRequest PollStop() = 0;
+  // The adjoin key, pressed while a handler runs: a running search is asked to stop as at Esc (the next
+  // PollStop answers kCancel, unless a close is asked too). A search that starts forgets it, so a press
+  // at any other time within a handler (the checks before the search) does nothing.
+  virtual void AskToStop() = 0;
   // The search has ended, whichever way: the progress is cleared.
   virtual void SearchEnded() = 0;
   // Whether the user has switched the fast search on. Asked once at the start of each press, which

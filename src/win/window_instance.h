@@ -1,12 +1,12 @@
 #pragma once
-// The base that the window classes' procedures and the dialogs' procedures of ours stand on: the
-// object behind the window, and the one guard for its handlers (guarded_call.h's policy, with the
-// message's default answer). Each window class takes GuardedWindowProc as its procedure (the main
-// window; the stand-in's window, its map and its pacing timer), each modal dialog GuardedDialogProc
-// (the adjoin key's and the search report's); both are made of the pieces below them (WindowInstance
-// or DialogInstance, and the guard). The subclass procedures are not made of it: the ADJOIN button's
-// and the panels' outline call win::GuardedCall themselves, and the report dialog's text box's has no
-// guard.
+// The base every window, dialog and subclass procedure of ours stands on: the object behind the
+// window, and the one guard for its handlers (guarded_call.h's policy, with the message's default
+// answer). A window class is registered by RegisterGuardedClass, with GuardedWindowProc as its
+// procedure (the main window; the stand-in's window, its map and its pacing timer); a modal dialog
+// takes GuardedDialogProc (the adjoin key's and the search report's); a subclass is set by Subclass
+// with GuardedSubclassProc, which removes itself at WM_NCDESTROY (the ADJOIN button's, the panels'
+// outline, the report's text box). They are made of the pieces below them (WindowInstance or
+// DialogInstance, and the guard).
 //
 // A window's object is handed to CreateWindowExW as its last argument, kept in the window's
 // GWLP_USERDATA from WM_NCCREATE on, and forgotten at WM_NCDESTROY, the last message the window gets.
@@ -14,7 +14,10 @@
 // WM_INITDIALOG on.
 
 #include <windows.h>
+#include <commctrl.h>
 
+#include <functional>
+#include <optional>
 #include <utility>
 
 #include "win/guarded_call.h"
@@ -63,6 +66,41 @@ LRESULT CALLBACK GuardedWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARA
   return GuardedAnswer(
       hwnd, message, wparam, lparam, [&] { return (self->*Handle)(hwnd, message, wparam, lparam); },
       [&] { (self->*Escaped)(); });
+}
+
+// Registers a window class of `T`'s windows (`window_class` without its size and its procedure),
+// answered by GuardedWindowProc<T, Handle, Escaped>. The one place a class of ours is registered: a
+// class already registered, by an earlier window of the process, is as good as one registered now.
+template <typename T, LRESULT (T::*Handle)(HWND, UINT, WPARAM, LPARAM), void (T::*Escaped)()>
+bool RegisterGuardedClass(WNDCLASSEXW window_class) noexcept {
+  window_class.cbSize = sizeof window_class;
+  window_class.lpfnWndProc = &GuardedWindowProc<T, Handle, Escaped>;
+  return RegisterClassExW(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+// The subclass procedure of a control whose subclass object is a `T` (the subclass's data): its
+// messages are answered by `std::invoke(Handle, object, hwnd, message, wparam, lparam, pass_on)`,
+// which gives an answer or std::nullopt to pass the message on (DefSubclassProc), and may pass it on
+// itself through `pass_on`. When the handler throws, `std::invoke(Escaped, object)` runs once inside
+// the catch block and the message gets the answer below. At WM_NCDESTROY the subclass removes itself.
+template <typename T, auto Handle, auto Escaped>
+LRESULT CALLBACK GuardedSubclassProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
+                                     DWORD_PTR data) noexcept {
+  T& object = *reinterpret_cast<T*>(data);
+  return GuardedSubclassCall<LRESULT>(
+      message == WM_NCDESTROY,
+      [&] { RemoveWindowSubclass(hwnd, &GuardedSubclassProc<T, Handle, Escaped>, id); },
+      [&](PassOn<LRESULT>& pass_on) -> std::optional<LRESULT> {
+        return std::invoke(Handle, object, hwnd, message, wparam, lparam, pass_on);
+      },
+      [&] { std::invoke(Escaped, object); }, [&] { return DefSubclassProc(hwnd, message, wparam, lparam); });
+}
+
+// Subclasses `control` with GuardedSubclassProc<T, Handle, Escaped>, `object` outliving the control.
+template <typename T, auto Handle, auto Escaped>
+bool Subclass(HWND control, T& object, UINT_PTR id) noexcept {
+  return SetWindowSubclass(control, &GuardedSubclassProc<T, Handle, Escaped>, id,
+                           reinterpret_cast<DWORD_PTR>(&object)) != FALSE;
 }
 
 // The dialog procedure of a modal dialog whose object is a `T`, answered by `Handle(d, dialog,

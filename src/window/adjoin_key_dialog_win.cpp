@@ -30,19 +30,14 @@ constexpr int kKeyHeight = 21;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 
-struct Dialog {
+struct Dialog : DialogFrame {
   std::uint32_t shown = 0;
   const KeyChooser* choose = nullptr;
-  HWND window = nullptr;
   HWND text = nullptr;
   HWND key = nullptr;
   HWND warning = nullptr;  // the AltGr line, empty for a key without the trouble
   HWND buttons[3] = {};    // OK, No key, Cancel, left to right
-  UINT dpi = dpi::kLayout;
   win::UniqueFont font;
-  win::HeldException escaped;  // from a handler, for the caller
-
-  int Scale(int pixels_at_96) const { return dpi::Scale(pixels_at_96, dpi); }
 };
 
 // The line's height when it wraps at the dialog's width.
@@ -87,9 +82,7 @@ int WarningWidth(const Dialog& d) {
 // Every child in its place for the current density, the dialog sized around them.
 void Layout(Dialog& d) {
   d.font = MakeFont(AdjoinKeyFont(d.dpi));
-  for (const HWND child : {d.text, d.key, d.warning, d.buttons[0], d.buttons[1], d.buttons[2]}) {
-    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(d.font.get()), TRUE);
-  }
+  SetFont(d.font.get(), {d.text, d.key, d.warning, d.buttons[0], d.buttons[1], d.buttons[2]});
   const int margin = d.Scale(kMargin);
   const int button_width = d.Scale(kButtonWidth);
   const int button_height = d.Scale(kButtonHeight);
@@ -122,13 +115,9 @@ void ShowWarning(Dialog& d) {
 }
 
 void OnInit(Dialog& d, HWND window) {
-  d.window = window;
-  d.dpi = dpi::OfWindow(window);
-  SetWindowTextW(window, kAdjoinKeyTitle);
-  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window, GWLP_HINSTANCE));
+  d.Begin(window, kAdjoinKeyTitle);
   auto child = [&](const wchar_t* window_class, const wchar_t* text, DWORD style, int id) {
-    return CreateWindowExW(0, window_class, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, window,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+    return d.Child(0, window_class, text, style, id);
   };
   d.text = child(WC_STATICW, kAdjoinKeyLine, SS_LEFT | SS_NOPREFIX, kAdjoinKeyTextId);
   d.key = child(HOTKEY_CLASSW, nullptr, WS_BORDER | WS_TABSTOP, kAdjoinKeyControlId);
@@ -163,7 +152,7 @@ INT_PTR OnMessage(Dialog* d, HWND window, UINT message, WPARAM wparam, LPARAM /*
       return FALSE;  // the focus is set
     case WM_DPICHANGED:
       if (d != nullptr) {
-        d->dpi = LOWORD(wparam);
+        d->DpiChanged(wparam);
         Layout(*d);
       }
       return TRUE;

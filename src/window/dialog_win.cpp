@@ -17,6 +17,23 @@ struct EmptyTemplate {
 
 }  // namespace
 
+void DialogFrame::Begin(HWND dialog, const wchar_t* title) {
+  window = dialog;
+  dpi = dpi::OfWindow(dialog);
+  SetWindowTextW(dialog, title);
+}
+
+HWND DialogFrame::Child(DWORD ex_style, const wchar_t* window_class, const wchar_t* text, DWORD style,
+                        int id) const {
+  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window, GWLP_HINSTANCE));
+  return CreateWindowExW(ex_style, window_class, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, window,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+}
+
+void SetFont(HFONT font, std::initializer_list<HWND> children) {
+  for (const HWND child : children) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
 INT_PTR RunDialog(HWND owner, DWORD style, DWORD ex_style, DLGPROC proc, LPARAM param) {
   alignas(DWORD) const EmptyTemplate form{{style, ex_style, 0, 0, 0, 200, 100}};
   const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE));

@@ -73,7 +73,7 @@ KeyAnswer TForm1::DeliverAdjoinKey(bool dialog_open) {
     return KeyAnswer::kBoxForward;
   }
   if (handler_running_) {
-    search_.KeyPressed();
+    search_.AskToStop();
     return KeyAnswer::kStopAsked;
   }
   // Held up for the error report too, which Run shows after the handler has ended.

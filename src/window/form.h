@@ -23,9 +23,9 @@
 #include "ui/platform.h"
 #include "ui/search_host.h"
 #include "window/controls.h"
-#include "window/key_stop.h"
 #include "window/press_boxes.h"
 #include "window/press_history.h"
+#include "window/press_host.h"
 
 namespace quorvil {
 
@@ -97,7 +97,7 @@ class TForm1 {
   };
   EditorLink link_;
   SurfaceSelector selection_;
-  KeyStoppedSearch search_;  // before adjoin_, which is handed it
+  PressHost search_;  // before adjoin_, which is handed it
   AdjoinOperation adjoin_;
   StoppedSearches stopped_;  // offered back once, at the start
   bool handler_running_ = false;

@@ -2,7 +2,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
-#include "win/guarded_call.h"
+#include "win/window_instance.h"
 #include "window/form_win.h"
 
 namespace quorvil {
@@ -14,34 +14,24 @@ constexpr UINT_PTR kAdjoinSubclassId = 1;
 }  // namespace
 
 void FormWindow::SubclassAdjoinButton() {
-  SetWindowSubclass(Child(control_id::kAdjoinButton), &FormWindow::AdjoinProc, kAdjoinSubclassId,
-                    reinterpret_cast<DWORD_PTR>(this));
+  win::Subclass<FormWindow, &FormWindow::OnAdjoinMessage, &FormWindow::AfterEscape>(
+      Child(control_id::kAdjoinButton), *this, kAdjoinSubclassId);
 }
 
-LRESULT CALLBACK FormWindow::AdjoinProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
-                                        UINT_PTR subclass_id, DWORD_PTR data) noexcept {
+std::optional<LRESULT> FormWindow::OnAdjoinMessage(HWND /*hwnd*/, UINT message, WPARAM /*wparam*/,
+                                                   LPARAM lparam, win::PassOn<LRESULT>& pass_on) {
   switch (message) {
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP: {
       // The button lets go of the mouse and looks released before the handler runs.
-      const LRESULT result = DefSubclassProc(hwnd, message, wparam, lparam);
-      auto* self = reinterpret_cast<FormWindow*>(data);
-      const auto answer = [&]() noexcept { return result; };
-      return win::GuardedCall(
-          [&] {
-            self->OnAdjoinMouseUp(message, lparam);
-            return result;
-          },
-          [&] { self->AfterEscape(); }, answer);
+      const LRESULT result = pass_on();
+      OnAdjoinMouseUp(message, lparam);
+      return result;
     }
-    case WM_NCDESTROY:
-      RemoveWindowSubclass(hwnd, &FormWindow::AdjoinProc, subclass_id);
-      break;
     default:
-      break;
+      return std::nullopt;
   }
-  return DefSubclassProc(hwnd, message, wparam, lparam);
 }
 
 void FormWindow::OnAdjoinMouseUp(UINT message, LPARAM lparam) {

@@ -22,8 +22,6 @@ constexpr wchar_t kClassName[] = L"QuorvilMainWindow";
 constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
 constexpr DWORD kExStyle = 0;
 
-COLORREF ToColorRef(Rgb c) { return RGB(c.r, c.g, c.b); }
-
 // The outer size at `dpi`: the size the window has at 96 dpi, its client area scaled.
 SIZE OuterSize(UINT dpi) {
   return dpi::OuterSize(SIZE{kWindow.outer_width, kWindow.outer_height}, dpi, kStyle, kExStyle);
@@ -61,9 +59,6 @@ const ControlSpec* FormWindow::SpecOf(HWND control) const {
 
 bool FormWindow::Create() {
   WNDCLASSEXW window_class{};
-  window_class.cbSize = sizeof window_class;
-  window_class.lpfnWndProc =
-      &win::GuardedWindowProc<FormWindow, &FormWindow::OnWindowMessage, &FormWindow::AfterEscape>;
   window_class.hInstance = instance_;
   window_class.hIcon =
       static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_QUORVIL), IMAGE_ICON,
@@ -74,7 +69,10 @@ bool FormWindow::Create() {
   window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   window_class.hbrBackground = nullptr;  // WM_ERASEBKGND paints the maroon ground
   window_class.lpszClassName = kClassName;
-  if (RegisterClassExW(&window_class) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
+  if (!win::RegisterGuardedClass<FormWindow, &FormWindow::OnWindowMessage, &FormWindow::AfterEscape>(
+          window_class)) {
+    return false;
+  }
 
   // The window's place and size are at 96 dpi; on a denser primary monitor they grow with it, as
   // Windows itself would place a program that knew nothing of DPI.
@@ -180,12 +178,17 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       if (system_menu_.OnCommand(wparam, form_.handler_running())) return 0;
       break;
 
-    case WM_HOTKEY:
-      if (system_menu_.IsAdjoinKey(wparam)) {
-        OnAdjoinKey();
-        return 0;
-      }
+    case WM_HOTKEY: {
+      // With a box or a dialog of Quorvil's open it comes forward; within a handler a running search
+      // is asked to stop; else the key's press runs.
+      const auto press = [this] {
+        if (form_.DeliverAdjoinKey(system_menu_.dialog_open()) != KeyAnswer::kPress) return false;
+        AfterEvent();
+        return true;
+      };
+      if (system_menu_.adjoin_key().OnHotKey(wparam, press)) return 0;
       break;
+    }
 
     case WM_CLOSE:
       // An editor call can let messages through while a handler waits on it.
@@ -242,116 +245,6 @@ void FormWindow::OnCreate() {
 
   form_.DeliverCreate();
   AfterEvent();
-}
-
-void FormWindow::CreateControls() {
-  for (const ControlSpec& spec : kControls) {
-    const ChildWindowClass child_window = ChildWindowOf(spec);
-    const Control& control = form_.control(spec.id);
-    const HWND child =
-        CreateWindowExW(0, child_window.window_class, Wide(control.caption()).c_str(), child_window.style,
-                        Scale(spec.left), Scale(spec.top), Scale(spec.width), Scale(spec.height), hwnd_,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance_, nullptr);
-    children_[ControlIndex(spec.id)] = child;  // Child(spec.id) from here on
-    if (spec.kind == ControlKind::kCheckBox) {
-      SendMessageW(child, BM_SETCHECK, control.checked() ? BST_CHECKED : BST_UNCHECKED, 0);
-    }
-    if (spec.kind == ControlKind::kPanel) OutlinePanel(child, platform_);
-  }
-
-  // Tab moves through the z-order: put the tab stops on top, in their tab order.
-  std::vector<const ControlSpec*> stops;
-  for (const ControlSpec& spec : kControls) {
-    if (spec.tab_order >= 0) stops.push_back(&spec);
-  }
-  std::sort(stops.begin(), stops.end(),
-            [](const ControlSpec* a, const ControlSpec* b) { return a->tab_order < b->tab_order; });
-  HWND after = HWND_TOP;
-  for (const ControlSpec* spec : stops) {
-    const HWND child = Child(spec->id);
-    SetWindowPos(child, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    after = child;
-  }
-
-  SubclassAdjoinButton();
-}
-
-LRESULT FormWindow::OnControlColour(HDC dc, HWND control) {
-  const ControlSpec& spec = *SpecOf(control);
-  const COLORREF text = spec.font_color ? ToColorRef(*spec.font_color) : GetSysColor(COLOR_WINDOWTEXT);
-  switch (spec.kind) {
-    case ControlKind::kPanel:
-      SetTextColor(dc, text);
-      SetBkColor(dc, ToColorRef(kWhite));
-      SetBkMode(dc, OPAQUE);
-      return reinterpret_cast<LRESULT>(panel_ground_.get());
-    case ControlKind::kLabel:
-      SetTextColor(dc, text);
-      SetBkMode(dc, TRANSPARENT);
-      return reinterpret_cast<LRESULT>(ground_.get());
-    case ControlKind::kImage:
-    case ControlKind::kCheckBox:
-    case ControlKind::kPushButton:
-      SetBkMode(dc, TRANSPARENT);
-      return reinterpret_cast<LRESULT>(ground_.get());
-  }
-  return reinterpret_cast<LRESULT>(ground_.get());
-}
-
-void FormWindow::OnCommand(int id, int code, HWND control) {
-  // Only notifications from our own controls count; a WM_COMMAND of IDOK (1) without one is not the logo's.
-  const ControlSpec* spec = SpecOf(control);
-  if (spec == nullptr || spec->id != id) return;
-  switch (spec->kind) {
-    case ControlKind::kPushButton:
-      // ADJOIN answers mouse releases only; Space on it ends here.
-      if (code == BN_CLICKED && id != control_id::kAdjoinButton) {
-        form_.DeliverClick(id);
-        AfterEvent();
-      }
-      break;
-    case ControlKind::kCheckBox:
-      if (code == BN_CLICKED || code == BN_DOUBLECLICKED) {
-        form_.control(id).set_checked(SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED);
-      }
-      break;
-    case ControlKind::kImage:
-      if (code == STN_DBLCLK) {
-        form_.DeliverDoubleClick(id);
-        AfterEvent();
-      }
-      break;
-    case ControlKind::kLabel:
-    case ControlKind::kPanel:
-      break;
-  }
-}
-
-bool FormWindow::OnSetCursor(HWND over, int hit) {
-  if (feedback_.busy()) {
-    SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-    return true;
-  }
-  if (over != nullptr && over == Child(control_id::kTolvaLinkPic) && hit == HTCLIENT) {
-    SetCursor(LoadCursorW(nullptr, IDC_HAND));
-    return true;
-  }
-  return false;
-}
-
-void FormWindow::OnAdjoinKey() {
-  const HWND in_front = GetForegroundWindow();
-  // With a box or a dialog of Quorvil's open it comes forward; within a handler a running search stops.
-  if (form_.DeliverAdjoinKey(system_menu_.dialog_open()) != KeyAnswer::kPress) return;
-  AfterEvent();
-  // The window the key was pressed in is in front again, once the press's boxes are closed; unless
-  // it was Quorvil's own, or the user has since gone to another program.
-  const auto ours = [](HWND window) {
-    return GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId();
-  };
-  if (in_front == nullptr || ours(in_front) || !IsWindow(in_front)) return;
-  const HWND now = GetForegroundWindow();
-  if (now != in_front && (now == nullptr || ours(now))) SetForegroundWindow(in_front);
 }
 
 void FormWindow::AfterEvent() {

@@ -9,7 +9,9 @@
 #include <windows.h>
 
 #include <array>
+#include <optional>
 
+#include "win/guarded_call.h"
 #include "win/unique_handle.h"
 #include "window/accessible_names_win.h"
 #include "window/form.h"
@@ -18,6 +20,9 @@
 #include "window/system_menu_win.h"
 
 namespace quorvil {
+
+// A colour of the control table as GDI takes it.
+inline COLORREF ToColorRef(Rgb c) { return RGB(c.r, c.g, c.b); }
 
 class FormWindow final {
  public:
@@ -45,8 +50,8 @@ class FormWindow final {
   // one that escapes a message's handling goes to the error report (AfterEscape), and the message
   // gets the default answer. The same holds for the ADJOIN button's subclass.
   LRESULT OnWindowMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
-  static LRESULT CALLBACK AdjoinProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
-                                     UINT_PTR subclass_id, DWORD_PTR data) noexcept;
+  std::optional<LRESULT> OnAdjoinMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
+                                         win::PassOn<LRESULT>& pass_on);
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
   // Called while an exception that escaped a message's handling is being caught.
   void AfterEscape() noexcept;
@@ -63,11 +68,9 @@ class FormWindow final {
   void OnCommand(int id, int code, HWND control);
   LRESULT OnControlColour(HDC dc, HWND control);
   bool OnSetCursor(HWND over, int hit);
-  // Makes the ADJOIN button's mouse-ups come to OnAdjoinMouseUp (AdjoinProc).
+  // Makes the ADJOIN button's mouse-ups come to OnAdjoinMouseUp (OnAdjoinMessage).
   void SubclassAdjoinButton();
   void OnAdjoinMouseUp(UINT message, LPARAM lparam);
-  // WM_HOTKEY of the adjoin key, pressed in any window.
-  void OnAdjoinKey();
   // A close asked while a handler ran waits for the handler to end.
   void AfterEvent();
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,21 +31,16 @@ constexpr int kUiFontHeight = 11;    // pixels: 8 point, as the system's dialogs
 constexpr int kMostLinesShown = 32;  // a longer report scrolls
 constexpr int kFewestLinesShown = 8;
 
-struct Dialog {
+struct Dialog : DialogFrame {
   std::vector<std::wstring> texts;  // the presses' texts, the oldest first, with Windows' line ends
   std::size_t shown = 0;            // the press shown
-  HWND window = nullptr;
   HWND text_box = nullptr;
   HWND earlier = nullptr;
   HWND later = nullptr;
   HWND copy = nullptr;
   HWND close = nullptr;
-  UINT dpi = dpi::kLayout;
   win::UniqueFont text_font;
   win::UniqueFont ui_font;
-  win::HeldException escaped;  // from a handler, for the caller
-
-  int Scale(int pixels_at_96) const { return dpi::Scale(pixels_at_96, dpi); }
 };
 
 std::wstring WindowsLineEnds(std::string_view text) {
@@ -62,10 +58,8 @@ void MakeFonts(Dialog& d) {
   d.text_font = MakeFont(ReportTextFont(d.dpi));
   d.ui_font =
       MakeFont({.face = "MS Shell Dlg 2", .look_alikes = kSansLookAlikes, .height = d.Scale(kUiFontHeight)});
-  SendMessageW(d.text_box, WM_SETFONT, reinterpret_cast<WPARAM>(d.text_font.get()), TRUE);
-  for (const HWND button : {d.earlier, d.later, d.copy, d.close}) {
-    SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(d.ui_font.get()), TRUE);
-  }
+  SetFont(d.text_font.get(), {d.text_box});
+  SetFont(d.ui_font.get(), {d.earlier, d.later, d.copy, d.close});
 }
 
 // The text box's size that shows the longest line of every press whole and up to kMostLinesShown
@@ -184,8 +178,8 @@ void CopyToClipboard(const Dialog& d) {
 }
 
 // Ctrl+A selects the whole text, as in the system's own text boxes (older edit controls lack it).
-LRESULT CALLBACK TextProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR subclass_id,
-                          DWORD_PTR /*data*/) noexcept {
+std::optional<LRESULT> OnTextMessage(Dialog& /*d*/, HWND hwnd, UINT message, WPARAM wparam, LPARAM /*lparam*/,
+                                     win::PassOn<LRESULT>& /*pass_on*/) {
   constexpr WPARAM kCtrlA = 1;  // the character Ctrl+A types
   switch (message) {
     case WM_KEYDOWN:
@@ -193,27 +187,26 @@ LRESULT CALLBACK TextProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
         SendMessageW(hwnd, EM_SETSEL, 0, -1);
         return 0;
       }
-      break;
+      return std::nullopt;
     case WM_CHAR:
       if (wparam == kCtrlA) return 0;
-      break;
-    case WM_NCDESTROY:
-      RemoveWindowSubclass(hwnd, &TextProc, subclass_id);
-      break;
+      return std::nullopt;
     default:
-      break;
+      return std::nullopt;
   }
-  return DefSubclassProc(hwnd, message, wparam, lparam);
+}
+
+// An exception in the text box's handler ends the dialog as one in the dialog's own handlers does,
+// to be thrown again once it has closed.
+void TextEscaped(Dialog& d) noexcept {
+  d.escaped.Hold();
+  EndDialog(d.window, 0);
 }
 
 void OnInit(Dialog& d, HWND window) {
-  d.window = window;
-  d.dpi = dpi::OfWindow(window);
-  SetWindowTextW(window, kSearchReportTitle);
-  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window, GWLP_HINSTANCE));
+  d.Begin(window, kSearchReportTitle);
   auto child = [&](DWORD ex_style, const wchar_t* window_class, const wchar_t* text, DWORD style, int id) {
-    return CreateWindowExW(ex_style, window_class, text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 0, 0, 0,
-                           0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+    return d.Child(ex_style, window_class, text, WS_TABSTOP | style, id);
   };
   d.text_box = child(
       WS_EX_CLIENTEDGE, WC_EDITW, nullptr,
@@ -223,7 +216,7 @@ void OnInit(Dialog& d, HWND window) {
   d.later = child(0, WC_BUTTONW, L"&Later", BS_PUSHBUTTON, kSearchReportLaterId);
   d.copy = child(0, WC_BUTTONW, L"Copy", BS_PUSHBUTTON, kSearchReportCopyId);
   d.close = child(0, WC_BUTTONW, L"Close", BS_DEFPUSHBUTTON, kSearchReportCloseId);
-  SetWindowSubclass(d.text_box, &TextProc, kTextSubclassId, 0);
+  win::Subclass<Dialog, &OnTextMessage, &TextEscaped>(d.text_box, d, kTextSubclassId);
   SendMessageW(d.text_box, EM_SETLIMITTEXT, 0, 0);  // the longest there is, not 32,767 characters
   MakeFonts(d);
   PlaceForText(d);
@@ -251,7 +244,7 @@ INT_PTR OnMessage(Dialog* d, HWND window, UINT message, WPARAM wparam, LPARAM lp
       return TRUE;
     case WM_DPICHANGED:
       if (d != nullptr) {
-        d->dpi = LOWORD(wparam);
+        d->DpiChanged(wparam);
         MakeFonts(*d);
         const auto* suggested = reinterpret_cast<const RECT*>(lparam);
         SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "window/adjoin_key.h"
+#include "window/adjoin_key_win.h"
 #include "window/press_history.h"
 
 namespace quorvil {
@@ -24,15 +24,20 @@ class SystemMenu {
   // is remembered.
   void Load();
   bool keep_on_top() const { return keep_on_top_; }
+  // The adjoin key, which the "Adjoin key..." item chooses.
+  const AdjoinKeyRegistration& adjoin_key() const { return key_; }
   // Adds the items to `window`'s system menu, the fast search and Keep on top ticked as remembered.
   void Install(HWND window);
   // The window is shown: the remembered adjoin key is registered, and where another program holds it
   // the item says so (no box interrupts the start).
   void WindowShown();
   // The window is about to be destroyed: the adjoin key is let go.
-  void ReleaseAdjoinKey();
+  void ReleaseAdjoinKey() { key_.Release(); }
   // The window is going: nothing is asked of its menu any more.
-  void Uninstall() { window_ = nullptr; }
+  void Uninstall() {
+    window_ = nullptr;
+    key_.set_window(nullptr);
+  }
 
   // Handles WM_SYSCOMMAND `command` when it is one of the items'; false for the system's own.
   // `handler_running`: an event's handler runs (a search, or a message it shows).
@@ -49,13 +54,14 @@ class SystemMenu {
   // A press has been kept: the report's item opens it.
   void PressKept();
 
-  // Whether WM_HOTKEY's `id` is the adjoin key's.
-  bool IsAdjoinKey(WPARAM id) const { return key_registered_ && id == static_cast<WPARAM>(key_id_); }
   // One of the items' dialogs (the report's, the key's) is open.
   bool dialog_open() const { return dialog_open_; }
 
  private:
   void Enable(unsigned command, bool enable) const;
+  // An item's check or grey as it is added, and its text.
+  UINT ItemFlags(unsigned command) const;
+  std::wstring ItemText(unsigned command) const;
   bool AnyPress() const { return presses_ != nullptr && !presses_->empty(); }
   void OnFastSearch();
   void OnSearchReport();
@@ -64,9 +70,7 @@ class SystemMenu {
   // The key typed in the dialog put in force, or the refusal's text.
   std::optional<std::string> ChooseKey(std::uint32_t value);
   void ForgetKey();
-  bool Register(const AdjoinKey& key, int id) const;
   // The adjoin key's item as the key now stands.
-  std::wstring AdjoinKeyItem() const;
   void ShowAdjoinKeyItem() const;
   void PlaceOnTop() const;
 
@@ -75,10 +79,7 @@ class SystemMenu {
   bool search_running_ = false;
   bool dialog_open_ = false;
   const PressHistory* presses_ = nullptr;
-  std::optional<AdjoinKey> key_;  // chosen, or kept and usable; registered or held by another program
-  bool key_registered_ = false;
-  int key_id_ = 1;      // the registration's id; a new key is tried under the other before the old goes
-  bool shown_ = false;  // the window has been shown: the kept key has been asked for
+  AdjoinKeyRegistration key_;
   bool keep_on_top_ = false;
 };
 

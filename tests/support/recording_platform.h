@@ -87,12 +87,19 @@ class RecordingSearchHost : public SearchHost {
   std::function<StopRequest(int poll)> stop_at;
   int polls = 0;
 
-  void SearchStarted(int trials) override { progress.push_back("start " + std::to_string(trials)); }
+  void SearchStarted(int trials) override {
+    stop_asked_ = false;
+    progress.push_back("start " + std::to_string(trials));
+  }
   void SearchProgress(int done) override { progress.push_back(std::to_string(done)); }
+  // `stop_at`'s answer (as Esc or a close would come), else the adjoin key's request, once.
   StopRequest PollStop() override {
     ++polls;
-    return stop_at ? stop_at(polls) : StopRequest::kNone;
+    const StopRequest asked = stop_at ? stop_at(polls) : StopRequest::kNone;
+    if (asked != StopRequest::kNone) return asked;
+    return std::exchange(stop_asked_, false) ? StopRequest::kCancel : StopRequest::kNone;
   }
+  void AskToStop() override { stop_asked_ = true; }
   void SearchEnded() override { progress.emplace_back("end"); }
 
   // What FastSearch answers; how often it was asked.
@@ -113,6 +120,7 @@ class RecordingSearchHost : public SearchHost {
 
  private:
   RecordingPlatform& platform_;
+  bool stop_asked_ = false;
 };
 
 }  // namespace quorvil::testing
