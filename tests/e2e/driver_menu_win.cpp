@@ -77,7 +77,8 @@ bool WaitEnabled(HWND main) {
   return WaitFor(kEnabledWaitMs, [&] { return IsWindowEnabled(main) != FALSE; });
 }
 
-// The system menu's own items: the commands that read one and post it.
+// The system menu's own items: the commands that read one and post it, a pair a row of the rows the
+// menu itself is made from.
 struct MenuItemCommands {
   const wchar_t* get;
   const wchar_t* post;
@@ -86,13 +87,17 @@ struct MenuItemCommands {
   const char* posted;  // what "posted:" prints
 };
 constexpr MenuItemCommands kMenuItemCommands[] = {
-    {L"get-fast-search", L"post-fast-search", quorvil::kFastSearchCommand, "the Fast search item",
-     "fast search"},
-    {L"get-search-report", L"post-search-report", quorvil::kSearchReportCommand, "the Search report item",
-     "search report"},
-    {L"get-adjoin-key", L"post-adjoin-key", quorvil::kAdjoinKeyCommand, "the Adjoin key item", "adjoin key"},
-    {L"get-keep-on-top", L"post-keep-on-top", quorvil::kKeepOnTopCommand, "the Keep on top item",
-     "keep on top"},
+#define QUORVIL_MENU_ITEM(row, command, text, label, word, name) \
+  {L"get-" word, L"post-" word, command, "the " label " item", name},
+#include "window/system_menu_items.def"
+#undef QUORVIL_MENU_ITEM
+};
+
+// The rows' places in kMenuItemCommands.
+enum MenuItemRow : int {
+#define QUORVIL_MENU_ITEM(row, ...) kRow##row,
+#include "window/system_menu_items.def"
+#undef QUORVIL_MENU_ITEM
 };
 
 // Posts WM_SYSCOMMAND with the item's command id once the main window takes input.
@@ -122,19 +127,17 @@ int PostItem(const Args&) {
   return PostMenuItem(kMenuItemCommands[kItem]);
 }
 
+// Two commands a row: get-<word> reads the item, post-<word> posts it.
 constexpr Command kCommands[] = {
-    {kMenuItemCommands[0].get, 0,
-     "the main window's system-menu item \"Fast search\": whether it is there, its text, check, whether "
-     "it is greyed, and its place",
-     &GetItem<0>},
-    {kMenuItemCommands[0].post, 0, kPostUse, &PostItem<0>},
-    {kMenuItemCommands[1].get, 0, "the same of the item \"Search report...\"", &GetItem<1>},
-    {kMenuItemCommands[1].post, 0, kPostUse, &PostItem<1>},
-    {kMenuItemCommands[2].get, 0, "the same of the item \"Adjoin key...\" (its text names the key)",
-     &GetItem<2>},
-    {kMenuItemCommands[2].post, 0, kPostUse, &PostItem<2>},
-    {kMenuItemCommands[3].get, 0, "the same of the item \"Keep on top\"", &GetItem<3>},
-    {kMenuItemCommands[3].post, 0, kPostUse, &PostItem<3>},
+#define QUORVIL_MENU_ITEM(row, command, text, label, word, name) \
+  {L"get-" word, 0,                                              \
+   "the main window's system-menu item \"" label                 \
+   "\": whether it is there, "                                   \
+   "its text, check, whether it is greyed, and its place",       \
+   &GetItem<kRow##row>},                                         \
+      {L"post-" word, 0, kPostUse, &PostItem<kRow##row>},
+#include "window/system_menu_items.def"
+#undef QUORVIL_MENU_ITEM
 };
 
 }  // namespace
