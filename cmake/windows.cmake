@@ -34,21 +34,22 @@ add_library(quorvil_res INTERFACE)
 target_include_directories(quorvil_res INTERFACE res ${QUORVIL_RES_OUT})
 target_link_libraries(quorvil_res INTERFACE quorvil_version)
 
-# src/window's Windows part: the real window and the platform.
+# The Windows part of quorvil_window: the real window and the platform (src/window), the system menu's
+# items, their dialogs and the adjoin key (src/menu), the density and the fonts (src/win).
 target_sources(quorvil_window PRIVATE
   src/window/platform_win.cpp
   src/window/journal_files_win.cpp
-  src/window/dpi_win.cpp
-  src/window/font_win.cpp
+  src/win/dpi_win.cpp
+  src/win/font_win.cpp
   src/window/logo_win.cpp
   src/window/panel_win.cpp
-  src/window/system_menu_win.cpp
-  src/window/adjoin_key_win.cpp
-  src/window/report_dialog_win.cpp
+  src/menu/system_menu_win.cpp
+  src/menu/adjoin_key_win.cpp
+  src/menu/report_dialog_win.cpp
   src/window/search_feedback_win.cpp
-  src/window/settings_win.cpp
-  src/window/dialog_win.cpp
-  src/window/adjoin_key_dialog_win.cpp
+  src/menu/settings_win.cpp
+  src/menu/dialog_win.cpp
+  src/menu/adjoin_key_dialog_win.cpp
   src/window/form_win.cpp
   src/window/form_controls_win.cpp
   src/window/form_tooltips_win.cpp

@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "common/raised_flag.h"
 #include "ui/error_text.h"
-#include "window/raised_flag.h"
 
 namespace quorvil {
 

@@ -18,13 +18,13 @@
 #include "adjoin/stopped_searches.h"
 #include "link/editor_link.h"
 #include "link/link_state.h"
+#include "menu/press_history.h"
 #include "selection/selection.h"
 #include "ui/control.h"
 #include "ui/platform.h"
 #include "ui/search_host.h"
 #include "window/controls.h"
 #include "window/press_boxes.h"
-#include "window/press_history.h"
 #include "window/press_host.h"
 
 namespace quorvil {

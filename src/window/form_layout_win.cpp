@@ -4,11 +4,11 @@
 #include <string>
 #include <utility>
 
+#include "win/dpi_win.h"
+#include "win/font_face.h"
+#include "win/font_win.h"
 #include "win/text_win.h"
 #include "win/unique_handle.h"
-#include "window/dpi_win.h"
-#include "window/font_face.h"
-#include "window/font_win.h"
 #include "window/form_win.h"
 #include "window/logo_win.h"
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "resource_ids.h"
+#include "win/dpi_win.h"
 #include "win/text_win.h"
 #include "win/window_instance.h"
 #include "window/child_window_win.h"
-#include "window/dpi_win.h"
 #include "window/panel_win.h"
 
 namespace quorvil {

@@ -11,13 +11,13 @@
 #include <array>
 #include <optional>
 
+#include "menu/system_menu_win.h"
 #include "win/guarded_call.h"
 #include "win/unique_handle.h"
 #include "window/accessible_names_win.h"
 #include "window/form.h"
 #include "window/platform_win.h"
 #include "window/search_feedback_win.h"
-#include "window/system_menu_win.h"
 
 namespace quorvil {
 

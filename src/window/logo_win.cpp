@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "window/dpi_win.h"
+#include "win/dpi_win.h"
 
 namespace quorvil {
 

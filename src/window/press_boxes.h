@@ -7,9 +7,9 @@
 
 #include <string>
 
+#include "common/raised_flag.h"
 #include "ui/platform.h"
 #include "ui/user_messages.h"
-#include "window/raised_flag.h"
 
 namespace quorvil {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <utility>
 
+#include "menu/system_menu_win.h"
 #include "ui/search_host.h"
 #include "window/platform_win.h"
-#include "window/system_menu_win.h"
 
 namespace quorvil {
 

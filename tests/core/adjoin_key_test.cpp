@@ -2,7 +2,7 @@
 // how the boxes of its press come before the designer, the key while a box or dialog is open, while a
 // handler runs and during a search, and which kept values count, with the system menu's text for each.
 
-#include "window/adjoin_key.h"
+#include "menu/adjoin_key.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

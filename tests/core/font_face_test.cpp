@@ -1,5 +1,5 @@
 // Which face the window's text is drawn in, from the faces a system has.
-#include "window/font_face.h"
+#include "win/font_face.h"
 
 #include <gtest/gtest.h>
 

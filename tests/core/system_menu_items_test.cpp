@@ -2,7 +2,7 @@
 // the low four bits the system uses, no two items share one, and only the adjoin key's item goes
 // without a fixed text.
 
-#include "window/system_menu_items.h"
+#include "menu/system_menu_items.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ struct Row {
 
 const Row kRows[] = {
 #define QUORVIL_MENU_ITEM(row, command, text, ...) {#row, command, text},
-#include "window/system_menu_items.def"
+#include "menu/system_menu_items.def"
 #undef QUORVIL_MENU_ITEM
 };
 

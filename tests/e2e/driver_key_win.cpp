@@ -8,11 +8,11 @@
 #include <string>
 
 #include "driver_base_win.h"
+#include "menu/adjoin_key.h"
+#include "menu/adjoin_key_dialog_win.h"
+#include "win/font_win.h"
 #include "win/unique_handle.h"
-#include "window/adjoin_key.h"
-#include "window/adjoin_key_dialog_win.h"
 #include "window/controls.h"
-#include "window/font_win.h"
 
 namespace quorvil::driver {
 namespace {

@@ -12,10 +12,10 @@
 #include "driver_base_win.h"
 #include "quorvil_version.h"
 #include "resource_ids.h"
+#include "win/font_face.h"
+#include "win/font_win.h"
 #include "win/unique_handle.h"
 #include "window/controls.h"
-#include "window/font_face.h"
-#include "window/font_win.h"
 
 namespace quorvil::driver {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "driver_base_win.h"
+#include "menu/system_menu_items.h"
 #include "menu_hook_win.h"
 #include "win/unique_handle.h"
-#include "window/system_menu_items.h"
 
 namespace quorvil::driver {
 namespace {
@@ -89,14 +89,14 @@ struct MenuItemCommands {
 constexpr MenuItemCommands kMenuItemCommands[] = {
 #define QUORVIL_MENU_ITEM(row, command, text, label, word, name) \
   {L"get-" word, L"post-" word, command, "the " label " item", name},
-#include "window/system_menu_items.def"
+#include "menu/system_menu_items.def"
 #undef QUORVIL_MENU_ITEM
 };
 
 // The rows' places in kMenuItemCommands.
 enum MenuItemRow : int {
 #define QUORVIL_MENU_ITEM(row, ...) kRow##row,
-#include "window/system_menu_items.def"
+#include "menu/system_menu_items.def"
 #undef QUORVIL_MENU_ITEM
 };
 
@@ -136,7 +136,7 @@ constexpr Command kCommands[] = {
    "its text, check, whether it is greyed, and its place",       \
    &GetItem<kRow##row>},                                         \
       {L"post-" word, 0, kPostUse, &PostItem<kRow##row>},
-#include "window/system_menu_items.def"
+#include "menu/system_menu_items.def"
 #undef QUORVIL_MENU_ITEM
 };
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "driver_base_win.h"
+#include "menu/report_dialog_win.h"
+#include "win/font_win.h"
 #include "win/unique_handle.h"
-#include "window/font_win.h"
-#include "window/report_dialog_win.h"
 
 namespace quorvil::driver {
 namespace {

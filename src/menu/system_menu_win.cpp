@@ -1,14 +1,14 @@
-#include "window/system_menu_win.h"
+#include "menu/system_menu_win.h"
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "window/adjoin_key_dialog_win.h"
-#include "window/raised_flag.h"
-#include "window/report_dialog_win.h"
-#include "window/settings_win.h"
-#include "window/system_menu_items.h"
+#include "common/raised_flag.h"
+#include "menu/adjoin_key_dialog_win.h"
+#include "menu/report_dialog_win.h"
+#include "menu/settings_win.h"
+#include "menu/system_menu_items.h"
 
 namespace quorvil {
 
@@ -48,7 +48,7 @@ std::wstring SystemMenu::ItemText(unsigned command) const {
 #define QUORVIL_MENU_ITEM(row, ...) \
   case k##row##Command:             \
     return k##row##Item != nullptr ? k##row##Item : key_.ItemText();
-#include "window/system_menu_items.def"
+#include "menu/system_menu_items.def"
 #undef QUORVIL_MENU_ITEM
     default:
       return {};

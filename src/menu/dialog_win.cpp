@@ -1,4 +1,4 @@
-#include "window/dialog_win.h"
+#include "menu/dialog_win.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "window/font_win.h"
+#include "win/font_win.h"
 
 #include <cwchar>
 #include <string>
 
+#include "win/font_face.h"
 #include "win/text_win.h"
-#include "window/font_face.h"
 
 namespace quorvil {
 

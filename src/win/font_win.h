@@ -1,5 +1,5 @@
 #pragma once
-// Fonts made for Quorvil's windows, in a face the system has (window/font_face.h).
+// Fonts made for Quorvil's windows, in a face the system has (win/font_face.h).
 
 #include <windows.h>
 

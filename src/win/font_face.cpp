@@ -1,4 +1,4 @@
-#include "window/font_face.h"
+#include "win/font_face.h"
 
 namespace quorvil {
 

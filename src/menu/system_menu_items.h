@@ -9,13 +9,13 @@ namespace quorvil {
 #define QUORVIL_MENU_ITEM(row, command, text, ...) \
   constexpr unsigned k##row##Command = command;    \
   constexpr const wchar_t* k##row##Item = text;
-#include "window/system_menu_items.def"
+#include "menu/system_menu_items.def"
 #undef QUORVIL_MENU_ITEM
 
 // The items' commands in the menu's order.
 constexpr unsigned kMenuItemOrder[] = {
 #define QUORVIL_MENU_ITEM(row, command, ...) command,
-#include "window/system_menu_items.def"
+#include "menu/system_menu_items.def"
 #undef QUORVIL_MENU_ITEM
 };
 

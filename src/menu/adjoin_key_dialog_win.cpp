@@ -1,4 +1,4 @@
-#include "window/adjoin_key_dialog_win.h"
+#include "menu/adjoin_key_dialog_win.h"
 
 #include <commctrl.h>
 
@@ -6,15 +6,15 @@
 #include <optional>
 #include <string>
 
+#include "menu/adjoin_key.h"
+#include "menu/dialog_win.h"
+#include "ui/application_title.h"
+#include "win/dpi_win.h"
+#include "win/font_face.h"
+#include "win/font_win.h"
 #include "win/text_win.h"
 #include "win/unique_handle.h"
 #include "win/window_instance.h"
-#include "window/adjoin_key.h"
-#include "window/controls.h"
-#include "window/dialog_win.h"
-#include "window/dpi_win.h"
-#include "window/font_face.h"
-#include "window/font_win.h"
 
 namespace quorvil {
 
@@ -139,7 +139,7 @@ void OnOk(const Dialog& d) {
     EndDialog(d.window, static_cast<INT_PTR>(KeyChoice::kChosen));
     return;
   }
-  MessageBoxW(d.window, win::ToUtf16(*refusal).c_str(), win::ToUtf16(kWindow.title).c_str(),
+  MessageBoxW(d.window, win::ToUtf16(*refusal).c_str(), win::ToUtf16(kApplicationTitle).c_str(),
               MB_OK | MB_ICONWARNING);
   SetFocus(d.key);
 }

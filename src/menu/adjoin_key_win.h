@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "window/adjoin_key.h"
+#include "menu/adjoin_key.h"
 
 namespace quorvil {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "window/font_win.h"
+#include "win/font_win.h"
 
 namespace quorvil {
 

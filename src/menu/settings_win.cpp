@@ -1,7 +1,7 @@
-#include "window/settings_win.h"
+#include "menu/settings_win.h"
 
+#include "menu/system_menu_items.h"
 #include "win/unique_handle.h"
-#include "window/system_menu_items.h"
 
 namespace quorvil {
 

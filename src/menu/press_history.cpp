@@ -1,4 +1,4 @@
-#include "window/press_history.h"
+#include "menu/press_history.h"
 
 #include <cstdio>
 #include <utility>

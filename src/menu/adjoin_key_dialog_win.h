@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "window/font_win.h"
+#include "win/font_win.h"
 
 namespace quorvil {
 

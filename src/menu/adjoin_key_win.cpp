@@ -1,8 +1,8 @@
-#include "window/adjoin_key_win.h"
+#include "menu/adjoin_key_win.h"
 
+#include "menu/settings_win.h"
+#include "menu/system_menu_items.h"
 #include "win/text_win.h"
-#include "window/settings_win.h"
-#include "window/system_menu_items.h"
 
 namespace quorvil {
 

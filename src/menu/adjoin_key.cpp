@@ -1,4 +1,4 @@
-#include "window/adjoin_key.h"
+#include "menu/adjoin_key.h"
 
 #include <utility>
 

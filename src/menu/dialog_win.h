@@ -8,8 +8,8 @@
 
 #include <initializer_list>
 
+#include "win/dpi_win.h"
 #include "win/window_instance.h"
-#include "window/dpi_win.h"
 
 namespace quorvil {
 

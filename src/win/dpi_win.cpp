@@ -1,4 +1,4 @@
-#include "window/dpi_win.h"
+#include "win/dpi_win.h"
 
 #include "win/system_dll.h"
 #include "win/unique_handle.h"

@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "window/adjoin_key_win.h"
-#include "window/press_history.h"
+#include "menu/adjoin_key_win.h"
+#include "menu/press_history.h"
 
 namespace quorvil {
 

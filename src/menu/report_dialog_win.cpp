@@ -1,4 +1,4 @@
-#include "window/report_dialog_win.h"
+#include "menu/report_dialog_win.h"
 
 #include <commctrl.h>
 
@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "menu/dialog_win.h"
+#include "win/dpi_win.h"
+#include "win/font_face.h"
 #include "win/text_win.h"
 #include "win/unique_handle.h"
 #include "win/window_instance.h"
-#include "window/dialog_win.h"
-#include "window/dpi_win.h"
-#include "window/font_face.h"
 
 namespace quorvil {
 
