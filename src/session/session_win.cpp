@@ -86,8 +86,8 @@ bool Win32OneQuorvil::WaitForSession(int ms) {
 }
 
 void Win32OneQuorvil::AnnounceFirst() {
-  announcement_.Reset(
-      CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(Announcement), kAnnouncementName));
+  announcement_.Reset(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                         sizeof(Announcement), kAnnouncementName));
   if (!announcement_) return;
   WithView(announcement_.get(), FILE_MAP_WRITE, [](Announcement& announcement) {
     InterlockedExchange(&announcement.process_id, static_cast<LONG>(GetCurrentProcessId()));

@@ -2,6 +2,8 @@
 // windows, with a scripted system (the clock moves only as the start waits), and what it then runs:
 // the program's start-up on the in-process stand-in, which a second start never reaches.
 
+#include "session/one_quorvil.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "session/one_quorvil.h"
 #include "support/core_fixture.h"
 #include "support/levels.h"
 
@@ -22,7 +23,6 @@ using session::FirstWindow;
 using session::StartDecision;
 using session::WindowId;
 using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
 constexpr WindowId kMainWindow = 0x1010;
@@ -86,7 +86,7 @@ struct StartCase {
   std::int64_t shown_at;
   std::int64_t released_at;
   StartDecision decision;
-  std::vector<std::string> events;  // with "program" where the program ran
+  const char* events;  // what was asked of the system, "program" where the program ran
   std::int64_t waited_ms;
 };
 
@@ -94,36 +94,49 @@ const FirstWindow kShown{kMainWindow, kMainWindow, false};
 const FirstWindow kMinimized{kMainWindow, kMainWindow, true};
 const FirstWindow kBoxOverHidden{kMainWindow, kBox, false};
 const FirstWindow kBoxOverMinimized{kMainWindow, kBox, true};
+constexpr StartDecision kAlone = StartDecision::kRunAlone;
+constexpr StartDecision kForward = StartDecision::kFirstBroughtForward;
+constexpr StartDecision kNothing = StartDecision::kFirstShowedNothing;
+constexpr std::int64_t kWait = session::kFirstWindowWaitMs;
 
+// clang-format off
 const StartCase kStartCases[] = {
-    {"free", Claim::kOwned, kShown, kNever, kNever, StartDecision::kRunAlone,
-     {"claim", "announce", "program", "leave"}, 0},
-    {"abandoned", Claim::kOwnedAbandoned, kShown, 0, kNever, StartDecision::kRunAlone,
-     {"claim", "announce", "program", "leave"}, 0},
-    {"no_mutex_to_be_had", Claim::kUnavailable, kShown, 0, kNever, StartDecision::kRunAlone,
-     {"claim", "program", "leave"}, 0},
-    {"first_with_its_window", Claim::kHeld, kShown, 0, kNever, StartDecision::kFirstBroughtForward,
-     {"claim", "front main"}, 0},
-    {"first_minimized", Claim::kHeld, kMinimized, 0, kNever, StartDecision::kFirstBroughtForward,
-     {"claim", "restore main", "front main"}, 0},
-    {"first_with_only_a_box", Claim::kHeld, kBoxOverHidden, 0, kNever, StartDecision::kFirstBroughtForward,
-     {"claim", "front box"}, 0},
-    {"box_over_minimized", Claim::kHeld, kBoxOverMinimized, 0, kNever, StartDecision::kFirstBroughtForward,
-     {"claim", "restore main", "front box"}, 0},
-    {"first_shows_its_window_later", Claim::kHeld, kShown, 1250, kNever, StartDecision::kFirstBroughtForward,
-     {"claim", "front main"}, 1300},
-    {"first_shows_nothing", Claim::kHeld, kShown, kNever, kNever, StartDecision::kFirstShowedNothing,
-     {"claim"}, session::kFirstWindowWaitMs},
-    {"first_shows_too_late", Claim::kHeld, kShown, session::kFirstWindowWaitMs + 1, kNever,
-     StartDecision::kFirstShowedNothing, {"claim"}, session::kFirstWindowWaitMs},
-    {"first_ends_meanwhile", Claim::kHeld, kShown, kNever, 730, StartDecision::kRunAlone,
-     {"claim", "session taken", "announce", "program", "leave"}, 730},
-    {"denied_with_its_window", Claim::kDenied, kShown, 0, kNever, StartDecision::kFirstBroughtForward,
-     {"claim", "front main"}, 0},
+    // label                           claim                    first              shown_at   released_at
+    {"free",                           Claim::kOwned,           kShown,            kNever,    kNever,
+     kAlone, "claim, announce, program, leave", 0},
+    {"abandoned",                      Claim::kOwnedAbandoned,  kShown,            0,         kNever,
+     kAlone, "claim, announce, program, leave", 0},
+    {"no_mutex_to_be_had",             Claim::kUnavailable,     kShown,            0,         kNever,
+     kAlone, "claim, program, leave", 0},
+    {"first_with_its_window",          Claim::kHeld,            kShown,            0,         kNever,
+     kForward, "claim, front main", 0},
+    {"first_minimized",                Claim::kHeld,            kMinimized,        0,         kNever,
+     kForward, "claim, restore main, front main", 0},
+    {"first_with_only_a_box",          Claim::kHeld,            kBoxOverHidden,    0,         kNever,
+     kForward, "claim, front box", 0},
+    {"box_over_minimized",             Claim::kHeld,            kBoxOverMinimized, 0,         kNever,
+     kForward, "claim, restore main, front box", 0},
+    {"first_shows_its_window_later",   Claim::kHeld,            kShown,            1250,      kNever,
+     kForward, "claim, front main", 1300},
+    {"first_shows_nothing",            Claim::kHeld,            kShown,            kNever,    kNever,
+     kNothing, "claim", kWait},
+    {"first_shows_too_late",           Claim::kHeld,            kShown,            kWait + 1, kNever,
+     kNothing, "claim", kWait},
+    {"first_ends_meanwhile",           Claim::kHeld,            kShown,            kNever,    730,
+     kAlone, "claim, session taken, announce, program, leave", 730},
+    {"denied_with_its_window",         Claim::kDenied,          kShown,            0,         kNever,
+     kForward, "claim, front main", 0},
     // The mutex cannot be waited on: a first that would let it go is never taken for gone.
-    {"denied_showing_nothing", Claim::kDenied, kShown, kNever, 0, StartDecision::kFirstShowedNothing,
-     {"claim"}, session::kFirstWindowWaitMs},
+    {"denied_showing_nothing",         Claim::kDenied,          kShown,            kNever,    0,
+     kNothing, "claim", kWait},
 };
+// clang-format on
+
+std::string Joined(const std::vector<std::string>& events) {
+  std::string joined;
+  for (const std::string& event : events) joined += (joined.empty() ? "" : ", ") + event;
+  return joined;
+}
 
 class OneQuorvilTest : public CoreTest, public ::testing::WithParamInterface<StartCase> {
  protected:
@@ -151,7 +164,7 @@ TEST_P(OneQuorvilTest, TheStartRunsTheProgramOnlyAsTheSessionsOneQuorvil) {
   const bool alone = c.decision == StartDecision::kRunAlone;
   const int exit_code = session::RunOnce(system_, [this] { return Program(); });
 
-  EXPECT_THAT(system_.events, ElementsAreArray(c.events));
+  EXPECT_EQ(Joined(system_.events), c.events);
   EXPECT_EQ(system_.waited_ms, c.waited_ms);
   EXPECT_EQ(exit_code, alone ? 7 : 0);
   if (alone) {
@@ -182,7 +195,7 @@ TEST_P(OneQuorvilTest, EveryStartEndsWithinTheWaitLookingAgainEveryTenthOfASecon
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OneQuorvilTest, ::testing::ValuesIn(kStartCases),
-                         [](const ::testing::TestParamInfo<StartCase>& info) { return info.param.label; });
+                         [](const auto& p) { return std::string(p.param.label); });
 
 }  // namespace
 }  // namespace quorvil::testing

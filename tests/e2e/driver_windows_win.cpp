@@ -58,7 +58,8 @@ int WaitWindow(const Args& a) {
 // How many visible top-level windows have that caption (FindWindowEx sends them nothing).
 int CountWindows(const Args& a) {
   int count = 0;
-  for (HWND found = nullptr; (found = FindWindowExW(nullptr, found, nullptr, a.Text(1).c_str())) != nullptr;) {
+  for (HWND found = nullptr;
+       (found = FindWindowExW(nullptr, found, nullptr, a.Text(1).c_str())) != nullptr;) {
     if (IsWindowVisible(found)) ++count;
   }
   Print("count: " + std::to_string(count));
@@ -160,7 +161,8 @@ int Minimize(const Args& a) {
   const bool iconic = WaitFor(a.Ms(1), [&] { return IsIconic(main) != FALSE; });
   Print(std::string("minimized: ") + (iconic ? "yes" : "no"));
   return iconic ? kDone
-                : Fail(kProgramFault, "waited " + Utf8(a.Text(1)) + " ms for the main window to be minimized, it is not");
+                : Fail(kProgramFault,
+                       "waited " + Utf8(a.Text(1)) + " ms for the main window to be minimized, it is not");
 }
 
 int GetMinimized(const Args&) {
