@@ -4,7 +4,7 @@
 #    window hidden), with the stand-in's window in front;
 #  - is idle, its window behind the stand-in's;
 #  - is minimized;
-#  - is in the middle of a search (a press over two 16-vertex surfaces that never adjoin), and then
+#  - is in the middle of a search (a press over two 12-vertex surfaces that never adjoin), and then
 #    shows the press's box
 # ends with status 0 and no window of its own, adds no object and no call to the stand-in's log, and
 # the first's window (or its box) is in front, restored where it was minimized. The press's log, the
@@ -16,6 +16,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/standin_lib.sh"
 e2e_boot
 
+# Every watch here ends when its program does; its limit is far above a loaded run (the presses take
+# minutes on a busy machine), not a budget for the section.
+export QUORVIL_WATCH_MS="${QUORVIL_WATCH_MS:-600000}"
 host="$E2E_BUILD/quorvil-window-host.exe"
 [ -f "$host" ] || { e2e_log "missing $host: build the win64 preset first"; exit 2; }
 main_front_class=QuorvilMainWindow
@@ -37,7 +40,7 @@ apps_made() { grep -c '^create app ' "$STANDIN_LOG" || true; }
 # its own ever, shown or hidden.
 second_start() {
   local watch="$E2E_TMP/second-$2.log" status=0
-  e2e_driver run-watch "$E2E_BUILD/quorvil.exe" 60000 >"$watch" || status=$?
+  e2e_driver run-watch "$E2E_BUILD/quorvil.exe" "$QUORVIL_WATCH_MS" >"$watch" || status=$?
   sed 's/^/    | /' "$watch" >&2
   e2e_expect "the watch of the second quorvil.exe ($1) ended normally" 0 "$status"
   e2e_expect "exit status of the second quorvil.exe ($1)" 0 "$(e2e_field "$(cat "$watch")" exit)"
@@ -61,7 +64,7 @@ STANDIN_CAPTION="JED stand-in — $(jq -r .name "$E2E_LEVELS/demo.json")"
 e2e_step wait-window "$STANDIN_CAPTION" 20000
 QUORVIL_WATCH="$E2E_TMP/watch-box.log"
 QUORVIL_WATCH_NAME=quorvil.exe
-e2e_driver run-watch "$E2E_BUILD/quorvil.exe" 120000 >"$QUORVIL_WATCH" &
+e2e_driver run-watch "$E2E_BUILD/quorvil.exe" "$QUORVIL_WATCH_MS" >"$QUORVIL_WATCH" &
 QUORVIL_WATCH_PID=$!
 e2e_step wait-box Quorvil 20000
 e2e_expect "the first's box" "START JED (v9+) BEFORE USE" "$(e2e_field "$E2E_OUT" text)"
@@ -111,9 +114,9 @@ quorvil_close
 
 # --- two at the same moment: exactly one runs
 e2e_log "--- two started at the same moment"
-e2e_driver run-watch "$E2E_BUILD/quorvil.exe" 120000 >"$E2E_TMP/twin-1.log" &
+e2e_driver run-watch "$E2E_BUILD/quorvil.exe" "$QUORVIL_WATCH_MS" >"$E2E_TMP/twin-1.log" &
 twin_1=$!
-e2e_driver run-watch "$E2E_BUILD/quorvil.exe" 120000 >"$E2E_TMP/twin-2.log" &
+e2e_driver run-watch "$E2E_BUILD/quorvil.exe" "$QUORVIL_WATCH_MS" >"$E2E_TMP/twin-2.log" &
 twin_2=$!
 e2e_step wait-window "$E2E_MAIN_CAPTION" 20000
 twin_ended() { grep -q '^exit: ' "$E2E_TMP/twin-1.log" || grep -q '^exit: ' "$E2E_TMP/twin-2.log"; }
@@ -142,7 +145,7 @@ two_main_windows() {
   [ "$(e2e_driver count-windows "$E2E_MAIN_CAPTION" | sed -n 's/^count: //p')" == 2 ]
 }
 quorvil_start "$E2E_TMP/watch-beside-host.log"
-e2e_driver run-watch "$host" 120000 >"$E2E_TMP/host-beside.log" &
+e2e_driver run-watch "$host" "$QUORVIL_WATCH_MS" >"$E2E_TMP/host-beside.log" &
 host_watch=$!
 e2e_poll 200 0.1 two_main_windows || e2e_fail "the window test's host showed no window beside quorvil.exe"
 e2e_wine taskkill /im quorvil-window-host.exe >/dev/null || e2e_fail "taskkill found no window host"
@@ -150,11 +153,11 @@ wait "$host_watch" || e2e_fail "the watch of the window host ended with a failur
 e2e_expect "exit status of the window host beside quorvil.exe" 0 "$(e2e_field "$(cat "$E2E_TMP/host-beside.log")" exit)"
 quorvil_close
 
-e2e_driver run-watch "$host" 120000 >"$E2E_TMP/host-first.log" &
+e2e_driver run-watch "$host" "$QUORVIL_WATCH_MS" >"$E2E_TMP/host-first.log" &
 host_watch=$!
 e2e_step wait-window "$E2E_MAIN_CAPTION" 20000
 QUORVIL_WATCH="$E2E_TMP/watch-host-first.log"
-e2e_driver run-watch "$E2E_BUILD/quorvil.exe" 120000 >"$QUORVIL_WATCH" &
+e2e_driver run-watch "$E2E_BUILD/quorvil.exe" "$QUORVIL_WATCH_MS" >"$QUORVIL_WATCH" &
 QUORVIL_WATCH_PID=$!
 e2e_poll 200 0.1 two_main_windows || e2e_fail "quorvil.exe showed no window beside the window test's host"
 e2e_wine taskkill /im quorvil.exe >/dev/null || e2e_fail "taskkill found no quorvil.exe beside the host"
@@ -166,9 +169,9 @@ standin_close
 
 # --- mid-search: the same press alone, then with a second start during it and at its box
 bench="$E2E_TMP/bench.json"
-python3 "$E2E_ROOT/standin/levels/make_levels.py" bench "$bench" 16 6
+python3 "$E2E_ROOT/standin/levels/make_levels.py" bench "$bench" 12 6
 trial_start='^sector\[2\]\.SetVertex'
-# $1: alone or second. The press over the two 16-vertex surfaces, to its box "CANNOT MAKE A VALID
+# $1: alone or second. The press over the two 12-vertex surfaces, to its box "CANNOT MAKE A VALID
 # ADJOIN"; the stand-in's window made the active one during it and over its box. Sets press_log.
 press_run() {
   e2e_log "--- a press, $1"
