@@ -36,8 +36,8 @@ activate_standin() {
 log_digest() { sha256sum <"$STANDIN_LOG" | cut -c1-16; }
 apps_made() { grep -c '^create app ' "$STANDIN_LOG" || true; }
 
-# A second quorvil.exe run to its end under the driver's watch ($1 says when): status 0, no window of
-# its own ever, shown or hidden.
+# A second quorvil.exe run to its end under the driver's watch ($1 says when, $2 names its watch's
+# file): status 0, and no window of its own ever, shown or hidden.
 second_start() {
   local watch="$E2E_TMP/second-$2.log" status=0
   e2e_driver run-watch "$E2E_BUILD/quorvil.exe" "$QUORVIL_WATCH_MS" >"$watch" || status=$?
