@@ -68,6 +68,10 @@ add_library(quorvil_app OBJECT
 target_link_libraries(quorvil_app PUBLIC quorvil_window quorvil_res PRIVATE quorvil_warnings)
 set(QUORVIL_GUI_LINK -static -static-libgcc -static-libstdc++ -municode -mwindows)
 
+# The session's Win32 side: quorvil.exe alone runs once a session, the window test's host does not.
+target_sources(quorvil_session PRIVATE src/session/session_win.cpp)
+target_link_libraries(quorvil_session PUBLIC quorvil_win user32)
+
 add_executable(quorvil src/app/main_win.cpp)
-target_link_libraries(quorvil PRIVATE quorvil_app quorvil_warnings)
+target_link_libraries(quorvil PRIVATE quorvil_app quorvil_session quorvil_warnings)
 target_link_options(quorvil PRIVATE ${QUORVIL_GUI_LINK})

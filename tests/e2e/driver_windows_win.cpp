@@ -55,6 +55,17 @@ int WaitWindow(const Args& a) {
   return 0;
 }
 
+// How many visible top-level windows have that caption (FindWindowEx sends them nothing).
+int CountWindows(const Args& a) {
+  int count = 0;
+  for (HWND found = nullptr;
+       (found = FindWindowExW(nullptr, found, nullptr, a.Text(1).c_str())) != nullptr;) {
+    if (IsWindowVisible(found)) ++count;
+  }
+  Print("count: " + std::to_string(count));
+  return kDone;
+}
+
 int GetText(const Args& a) {
   const std::optional<std::string> text = AnsweredTextOf(RequireControl(a.Text(1)));
   if (!text) {
@@ -144,6 +155,21 @@ int Maximize(const Args&) {
                 : Fail(kProgramFault, "waited 5000 ms for the main window to be maximised, it is not");
 }
 
+int Minimize(const Args& a) {
+  const HWND main = RequireMain();
+  PostMessageW(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  const bool iconic = WaitFor(a.Ms(1), [&] { return IsIconic(main) != FALSE; });
+  Print(std::string("minimized: ") + (iconic ? "yes" : "no"));
+  return iconic ? kDone
+                : Fail(kProgramFault,
+                       "waited " + Utf8(a.Text(1)) + " ms for the main window to be minimized, it is not");
+}
+
+int GetMinimized(const Args&) {
+  Print(std::string("minimized: ") + (IsIconic(RequireMain()) ? "yes" : "no"));
+  return kDone;
+}
+
 int GetTopmost(const Args&) {
   const bool topmost = (GetWindowLongW(RequireMain(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
   Print(std::string("topmost: ") + (topmost ? "yes" : "no"));
@@ -155,6 +181,7 @@ constexpr Command kCommands[] = {
     {L"wait-front", 2,
      "<caption> <timeout-ms>: waits until the window in front has that caption: its caption and class",
      [](const Args& a) { return WaitFront(a.Text(1), a.Ms(2)); }},
+    {L"count-windows", 1, "<caption>: how many visible top-level windows have that caption", &CountWindows},
     {L"get-text", 1, "<control>: the text of that control of the main window", &GetText},
     {L"wait-text", 3, "<control> <text> <timeout-ms>: waits until the control shows <text>", &WaitText},
     {L"get-check", 1, "<control>: checked, unchecked or indeterminate", &GetCheck},
@@ -171,6 +198,9 @@ constexpr Command kCommands[] = {
      &ScreenPoint},
     {L"resize", 2, "<width> <height>: gives the main window that outer size", &Resize},
     {L"maximize", 0, "maximises the main window", &Maximize},
+    {L"minimize", 1, "<timeout-ms>: minimizes the main window (SC_MINIMIZE posted) and waits until it is",
+     &Minimize},
+    {L"get-minimized", 0, "whether the main window is minimized", &GetMinimized},
     {L"get-topmost", 0, "whether the main window's extended style has WS_EX_TOPMOST", &GetTopmost},
 };
 
