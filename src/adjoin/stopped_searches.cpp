@@ -121,21 +121,22 @@ void PutBack(const host::EditorRef& jed_app, const SearchJournal& journal) {
   SavedVertices(jed_app, objects).JedUpdate();
 }
 
-std::string QuestionText(const SearchJournal& journal) {
-  return "Quorvil was stopped during a search at " + StartedText(journal.started) +
-         ", and the surface to move (sector " + std::to_string(journal.move_sector) + ", surface " +
+}  // namespace
+
+// The time is when the search began, the one time Quorvil knows: the stop itself it did not see.
+std::string StoppedSearchQuestion(const SearchJournal& journal) {
+  return "A search that Quorvil began at " + StartedText(journal.started) +
+         " did not end: the surface to move (sector " + std::to_string(journal.move_sector) + ", surface " +
          std::to_string(journal.move_surface) +
          ") was left moved. Put its corners back where they were before that search?";
 }
 
-std::string ChangedText(const SearchJournal& journal) {
-  return "Quorvil was stopped during a search at " + StartedText(journal.started) + " on sector " +
+std::string StoppedSearchChangedQuestion(const SearchJournal& journal) {
+  return "A search that Quorvil began at " + StartedText(journal.started) + " on sector " +
          std::to_string(journal.move_sector) + ", surface " + std::to_string(journal.move_surface) +
-         ", but the level has changed since: nothing was put back. Forget this search? (No keeps it for "
-         "the next start, if you opened another level.)";
+         " did not end, but the level is not as that search left it (it was changed since, or another "
+         "level is open): nothing was put back. Forget this search? (No keeps it for the next start.)";
 }
-
-}  // namespace
 
 void StoppedSearches::Offer() {
   std::vector<std::string> names = files_.List();
@@ -175,11 +176,11 @@ void StoppedSearches::OfferOne(const std::string& name) {
     case LeftAs::kSearching:
       // Removed only once the saved positions are written and redrawn: after an error a later start
       // offers it again, and writing them twice is harmless.
-      if (questions_.AskYesNo(QuestionText(*journal))) PutBack(jed_app_, *journal);
+      if (questions_.AskYesNo(StoppedSearchQuestion(*journal))) PutBack(jed_app_, *journal);
       forget();
       return;
     case LeftAs::kChanged:
-      if (questions_.AskYesNo(ChangedText(*journal))) forget();
+      if (questions_.AskYesNo(StoppedSearchChangedQuestion(*journal))) forget();
       return;
   }
 }

@@ -5,10 +5,16 @@
 #include <string>
 
 #include "host/editor_ref.h"
+#include "journal/search_journal.h"
 #include "ui/journal_files.h"
 #include "ui/user_questions.h"
 
 namespace quorvil {
+
+// The question for a journal whose corners are where a search leaves them: whether to put them back.
+std::string StoppedSearchQuestion(const SearchJournal& journal);
+// The question for a journal the level no longer matches: whether to forget it.
+std::string StoppedSearchChangedQuestion(const SearchJournal& journal);
 
 class StoppedSearches {
  public:
@@ -17,10 +23,10 @@ class StoppedSearches {
 
   // Each journal that no running Quorvil holds, oldest first: removed without a word where the join
   // was made or every corner is at its saved position; where the corners are where a search leaves
-  // them, the question whether to put them back; where the level has changed since, the box that says
-  // so and asks whether to forget it; an unreadable journal named in a box and removed. The editor is
-  // read on references of this call's own, released before any box. An editor error ends it, the
-  // journal kept, and goes on to the error report. With no journal, no editor call.
+  // them, the question whether to put them back; where the level is not as the search left it (changed, or
+  // another level), the box that says so and asks whether to forget it; an unreadable journal named in a box
+  // and removed. The editor is read on references of this call's own, released before any box. An editor
+  // error ends it, the journal kept, and goes on to the error report. With no journal, no editor call.
   void Offer();
 
  private:

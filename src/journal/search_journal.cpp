@@ -1,16 +1,21 @@
 #include "journal/search_journal.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
 #include <cstdio>
 #include <tuple>
 
+#include "host/number_text.h"
+
 namespace quorvil {
 
 namespace {
 
-constexpr std::string_view kFormatLine = "quorvil-search-journal 1";
+constexpr std::string_view kFormatName = "quorvil-search-journal";
+// The version written; the reader reads 1 as well, the same lines without the decimals.
+constexpr int kVersion = 2;
 constexpr std::string_view kPrefix = "search-";
 constexpr std::string_view kEnding = ".journal";
 // More corners than any surface the editor keeps; a count above it is not a journal's.
@@ -73,6 +78,16 @@ bool HexDouble(std::string_view word, double& value) {
   if (word.size() != 16 || word.front() == '-' || !Number(word, bits, 16)) return false;
   value = std::bit_cast<double>(bits);
   return true;
+}
+
+// A decimal coordinate of a version 2 journal: any number from_chars reads whole, "nan" and "inf"
+// included; its value is not used.
+bool Decimal(std::string_view word) {
+  if (word.empty() || word.front() == '+') return false;
+  double value = 0.0;
+  const char* end = word.data() + word.size();
+  const auto [at, error] = std::from_chars(word.data(), end, value);
+  return error == std::errc() && at == end;
 }
 
 bool Digits(std::string_view word, std::size_t at, std::size_t count, int& value) {
@@ -156,14 +171,16 @@ std::string JournalText(const SearchJournal& journal) {
                 t.minute, t.second);
   std::string text;
   text.reserve(128 + 64 * journal.vertices.size());
-  text += kFormatLine;
+  text += kFormatName;
+  text += " " + std::to_string(kVersion);
   text += "\nstarted ";
   text += started;
   text += "\nstay " + std::to_string(journal.stay_sector) + " " + std::to_string(journal.stay_surface);
   text += "\nmove " + std::to_string(journal.move_sector) + " " + std::to_string(journal.move_surface);
   text += "\nvertices " + std::to_string(journal.vertices.size()) + "\n";
   for (const JournaledVertex& v : journal.vertices) {
-    text += "vertex " + std::to_string(v.index) + " " + Bits(v.x) + " " + Bits(v.y) + " " + Bits(v.z) + "\n";
+    text += "vertex " + std::to_string(v.index) + " " + Bits(v.x) + " " + Bits(v.y) + " " + Bits(v.z) + " " +
+            host::ShortestText(v.x) + " " + host::ShortestText(v.y) + " " + host::ShortestText(v.z) + "\n";
   }
   text += "end\n";
   return text;
@@ -176,11 +193,12 @@ std::optional<SearchJournal> ReadJournal(std::string_view text, std::string& why
     why = reason;
     return std::nullopt;
   };
-  if (!lines.Next(words) || words.size() != 2 || words[0] != kFormatLine.substr(0, kFormatLine.find(' '))) {
+  if (!lines.Next(words) || words.size() != 2 || words[0] != kFormatName) {
     return fail("not a journal of Quorvil's");
   }
-  if (words[1] != kFormatLine.substr(kFormatLine.find(' ') + 1))
-    return fail("another version of the journal");
+  const bool version_1 = words[1] == "1";
+  if (!version_1 && words[1] != std::to_string(kVersion)) return fail("another version of the journal");
+  const std::size_t vertex_words = version_1 ? 5 : 8;
   SearchJournal journal;
   if (!lines.Next(words) || words.size() != 2 || words[0] != "started" ||
       !ReadTime(words[1], journal.started)) {
@@ -200,8 +218,9 @@ std::optional<SearchJournal> ReadJournal(std::string_view text, std::string& why
   for (std::int64_t i = 0; i < count; ++i) {
     JournaledVertex v;
     if (!lines.Next(words)) return fail("cut short");
-    if (words.size() != 5 || words[0] != "vertex" || !Number(words[1], v.index) ||
-        !HexDouble(words[2], v.x) || !HexDouble(words[3], v.y) || !HexDouble(words[4], v.z)) {
+    if (words.size() != vertex_words || words[0] != "vertex" || !Number(words[1], v.index) ||
+        !HexDouble(words[2], v.x) || !HexDouble(words[3], v.y) || !HexDouble(words[4], v.z) ||
+        !std::all_of(words.begin() + 5, words.end(), Decimal)) {
       return fail("a corner that cannot be read");
     }
     journal.vertices.push_back(v);

@@ -4,15 +4,19 @@
 // it cannot read whole instead of guessing.
 //
 // The text, a line each:
-//   quorvil-search-journal 1
+//   quorvil-search-journal 2
 //   started 2026-12-17T14:02:31
 //   stay 0 3                       (sector, surface)
 //   move 1 4
 //   vertices 4
-//   vertex 12 4024000000000000 c000000000000000 8000000000000000
+//   vertex 12 4024000000000000 c000000000000000 8000000000000000 10 -2 -0
 //   ...                            (the move sector's vertex index, then X, Y and Z as the 16 hex
-//                                   digits of their bits, so they read back bit for bit)
+//                                   digits of their bits, so they read back bit for bit, then X, Y
+//                                   and Z again as the shortest decimal that reads back to the same
+//                                   number, for a person putting the corners back by hand)
 //   end
+// The bits are what Quorvil puts back; the decimals are read only to see that they are there and are
+// numbers. A journal of version 1, which has no decimals, reads as well.
 
 #include <cstdint>
 #include <optional>

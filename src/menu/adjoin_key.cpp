@@ -27,12 +27,12 @@ std::optional<AdjoinKey> KeptAdjoinKey(std::optional<std::uint32_t> value) {
 }
 
 std::string AdjoinKeyName(const AdjoinKey& key, const KeyNamer& name_of) {
-  // In the hot-key control's own order.
+  // In the hot-key control's own order; English, as every text of Quorvil's is, where the system's
+  // names differ from one Windows to another ("Strg") and under Wine ("Control").
   std::string name;
-  for (const auto& [flag, code] :
-       {std::pair{kHotKeyControl, kControlKeyCode}, std::pair{kHotKeyShift, kShiftKeyCode},
-        std::pair{kHotKeyAlt, kAltKeyCode}}) {
-    if ((key.flags & flag) != 0) name += name_of(code, false) + "+";
+  for (const auto& [flag, word] :
+       {std::pair{kHotKeyControl, "Ctrl"}, std::pair{kHotKeyShift, "Shift"}, std::pair{kHotKeyAlt, "Alt"}}) {
+    if ((key.flags & flag) != 0) name += std::string(word) + "+";
   }
   return name + name_of(key.key_code, (key.flags & kHotKeyExtended) != 0);
 }
@@ -68,9 +68,13 @@ bool MayBeAltGrCharacter(std::uint32_t value) {
 
 std::optional<std::string> AltGrWarning(std::uint32_t value, const KeyNamer& name_of) {
   if (!MayBeAltGrCharacter(value)) return std::nullopt;
-  const std::string name = name_of(value & 0xFF, false);
-  return "On keyboards with AltGr, Ctrl+Alt+" + name + " may be a character you type; Ctrl+Shift+" + name +
-         " is not.";
+  const unsigned key_code = value & 0xFF;
+  const unsigned extended = (value >> 8) & kHotKeyExtended;
+  const auto with = [&](unsigned modifiers) {
+    return AdjoinKeyName({.key_code = key_code, .flags = modifiers | extended}, name_of);
+  };
+  return "On keyboards with AltGr, " + with(kHotKeyControl | kHotKeyAlt) + " may be a character you type; " +
+         with(kHotKeyControl | kHotKeyShift) + " is not.";
 }
 
 }  // namespace quorvil

@@ -1,8 +1,9 @@
 #pragma once
 // The adjoin key: a key the user chooses in the system's hot-key control, which works in every window
 // and runs REFRESH and then ADJOIN. What it is kept as, which kept values count, what the system menu
-// and the key's dialog say of it. No Windows in it: the Windows part (system_menu_win.cpp,
-// adjoin_key_dialog_win.cpp) asks the system for the keys' names and registers the key.
+// and the key's dialog say of it, and the one way every text of Quorvil's writes a key. No Windows in
+// it: the Windows part (adjoin_key_win.cpp) asks the keyboard layout for the key's name and registers
+// the key.
 
 #include <cstdint>
 #include <functional>
@@ -23,11 +24,6 @@ constexpr unsigned kModControl = 0x0002;
 constexpr unsigned kModShift = 0x0004;
 constexpr unsigned kModNoRepeat = 0x4000;
 
-// The virtual-key codes of the three modifier keys, for their names.
-constexpr unsigned kShiftKeyCode = 0x10;
-constexpr unsigned kControlKeyCode = 0x11;
-constexpr unsigned kAltKeyCode = 0x12;
-
 struct AdjoinKey {
   unsigned key_code = 0;  // the virtual-key code, 1 to 255
   unsigned flags = 0;     // kHotKey* bits
@@ -45,9 +41,12 @@ std::optional<AdjoinKey> UsableAdjoinKey(std::uint32_t value);
 // A kept value, none when there is none: the key, or none when it cannot be used.
 std::optional<AdjoinKey> KeptAdjoinKey(std::optional<std::uint32_t> value);
 
-// The system's name of the key with that code; `extended` for the keys of the extended set.
+// The keyboard layout's name of the key with that code ("A", "F5", "Delete", "Num 7");
+// `extended` for the keys of the extended set.
 using KeyNamer = std::function<std::string(unsigned key_code, bool extended)>;
-// The key as the system names it: the modifiers, then the key, joined by "+" (Ctrl+Alt+A).
+// The key as every text of Quorvil's writes it: "Ctrl", "Shift" and "Alt", in that order and in
+// Quorvil's own words whatever the system calls them, then the key as the layout names it, joined by
+// "+" ("Ctrl+Shift+A").
 std::string AdjoinKeyName(const AdjoinKey& key, const KeyNamer& name_of);
 
 enum class AdjoinKeyState {
@@ -67,8 +66,8 @@ std::string HeldElsewhereRefusal(const std::string& name);
 // Ctrl+Alt with a character key as a character: a key with both Ctrl and Alt (Shift or not) and a
 // letter, a digit of the top row or a punctuation key.
 bool MayBeAltGrCharacter(std::uint32_t value);
-// The key dialog's line below the control for such a value, with the key's name (`name_of` its
-// character key), and nothing for the rest; OK takes the key all the same.
+// The key dialog's line below the control for such a value, naming the key with Ctrl+Alt and with
+// Ctrl+Shift as AdjoinKeyName writes them, and nothing for the rest; OK takes the key all the same.
 std::optional<std::string> AltGrWarning(std::uint32_t value, const KeyNamer& name_of);
 
 }  // namespace quorvil

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "menu/adjoin_key.h"
+#include "menu/adjoin_key_win.h"
 #include "menu/dialog_win.h"
 #include "ui/application_title.h"
 #include "win/dpi_win.h"
@@ -49,16 +50,8 @@ int TextHeight(const Dialog& d) {
   return static_cast<int>(area.bottom - area.top);
 }
 
-// The key's character as the keyboard layout makes it, for the AltGr line (which names only letters,
-// digits and punctuation keys).
-std::string CharacterName(unsigned key_code, bool /*extended*/) {
-  const auto character = static_cast<wchar_t>(MapVirtualKeyW(key_code, MAPVK_VK_TO_CHAR) & 0xFFFF);
-  if (character != 0) return win::ToUtf8(std::wstring(1, character));
-  return "key " + std::to_string(key_code);
-}
-
 std::wstring WarningFor(std::uint32_t value) {
-  const std::optional<std::string> warning = AltGrWarning(value, &CharacterName);
+  const std::optional<std::string> warning = AltGrWarning(value, &LayoutKeyName);
   return warning ? win::ToUtf16(*warning) : std::wstring();
 }
 

@@ -6,20 +6,19 @@
 
 namespace quorvil {
 
-namespace {
-
-// The system's name of a key, as its keyboard layout names it; the key code's character, or its
-// number, where the system has no name.
-std::string SystemKeyName(unsigned key_code, bool extended) {
+std::string LayoutKeyName(unsigned key_code, bool extended) {
   const UINT scan = MapVirtualKeyW(key_code, MAPVK_VK_TO_VSC);
   const LONG where = static_cast<LONG>(scan << 16 | (extended ? 1u << 24 : 0u));
   wchar_t name[64] = {};
   if (scan != 0 && GetKeyNameTextW(where, name, 64) > 0) return win::ToUtf8(name);
-  const bool letter_or_digit = (key_code >= '0' && key_code <= '9') || (key_code >= 'A' && key_code <= 'Z');
-  return letter_or_digit ? std::string(1, static_cast<char>(key_code)) : "key " + std::to_string(key_code);
+  const auto character = static_cast<wchar_t>(MapVirtualKeyW(key_code, MAPVK_VK_TO_CHAR) & 0xFFFF);
+  if (character > L' ') return win::ToUtf8(std::wstring(1, character));
+  return "key " + std::to_string(key_code);
 }
 
-std::string NameOf(const AdjoinKey& key) { return AdjoinKeyName(key, &SystemKeyName); }
+namespace {
+
+std::string NameOf(const AdjoinKey& key) { return AdjoinKeyName(key, &LayoutKeyName); }
 
 }  // namespace
 

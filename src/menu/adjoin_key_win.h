@@ -14,6 +14,10 @@
 
 namespace quorvil {
 
+// The key with that code as the keyboard layout names it (GetKeyNameText); where the layout has no
+// name, the character it types, else "key " and the code. The KeyNamer of every text that names a key.
+std::string LayoutKeyName(unsigned key_code, bool extended);
+
 class AdjoinKeyRegistration {
  public:
   // Reads the remembered key.

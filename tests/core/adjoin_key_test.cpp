@@ -393,10 +393,13 @@ TEST_F(AdjoinKeyTest, WithADialogOfTheSystemMenuOpenTheKeyBringsItForwardAndRuns
   EXPECT_EQ(form_.AdjoinButton.caption(), "DONE");
 }
 
-// A namer standing in for the system's names of the keys.
+// A namer standing in for a keyboard layout's names of the keys. It names the modifier keys as
+// systems do that are not Windows in English (Wine's "Control", a German Windows' "Umschalt"), so a
+// name that took them from it would show.
 std::string TestName(unsigned key_code, bool extended) {
-  static const std::map<unsigned, std::string> names = {
-      {kControlKeyCode, "Ctrl"}, {kShiftKeyCode, "Shift"}, {kAltKeyCode, "Alt"}, {'A', "A"}, {0x70, "F1"}};
+  static const std::map<unsigned, std::string> names = {{0x11, "Control"}, {0x10, "Umschalt"}, {0x12, "Menu"},
+                                                        {'A', "A"},        {'Q', "Q"},         {0x70, "F1"},
+                                                        {0xBA, "Ü"}};
   if (key_code == 0x2E) return extended ? "Delete" : "Num Del";
   const auto found = names.find(key_code);
   return found != names.end() ? found->second : "?";
@@ -461,6 +464,54 @@ TEST(AdjoinKeyTexts, TheDialogsRefusalsAndTheMenuWithoutAKey) {
                "Choose a key with Ctrl or Alt, so that typing in other programs is not taken.");
   // Every modifier, in the hot-key control's order.
   EXPECT_EQ(AdjoinKeyName({'A', kHotKeyShift | kHotKeyControl | kHotKeyAlt}, &TestName), "Ctrl+Shift+Alt+A");
+}
+
+// A key's name: Quorvil's own words for the modifiers, alone and together, always in one order, and
+// the key itself as the layout names it (an extended key by its own name).
+struct NameCase {
+  const char* label;
+  AdjoinKey key;
+  const char* name;
+};
+
+// clang-format off
+const NameCase kNameCases[] = {
+    {"ctrl", {'A', kHotKeyControl}, "Ctrl+A"},
+    {"shift", {'A', kHotKeyShift}, "Shift+A"},
+    {"alt", {0x70, kHotKeyAlt}, "Alt+F1"},
+    {"ctrl_shift", {'A', kHotKeyControl | kHotKeyShift}, "Ctrl+Shift+A"},
+    {"ctrl_alt", {'A', kHotKeyAlt | kHotKeyControl}, "Ctrl+Alt+A"},
+    {"shift_alt", {'A', kHotKeyAlt | kHotKeyShift}, "Shift+Alt+A"},
+    {"ctrl_shift_alt", {'Q', kHotKeyAlt | kHotKeyShift | kHotKeyControl}, "Ctrl+Shift+Alt+Q"},
+    {"the_layouts_name", {0xBA, kHotKeyControl | kHotKeyAlt}, "Ctrl+Alt+Ü"},
+    {"an_extended_key", {0x2E, kHotKeyControl | kHotKeyExtended}, "Ctrl+Delete"},
+    {"the_same_code_not_extended", {0x2E, kHotKeyControl}, "Ctrl+Num Del"},
+};
+// clang-format on
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.label; }
+
+class KeyNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(KeyNameTest, ModifiersInQuorvilsWordsThenTheLayoutsNameOfTheKey) {
+  EXPECT_EQ(AdjoinKeyName(GetParam().key, &TestName), GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyNameTest, ::testing::ValuesIn(kNameCases),
+                         [](const auto& p) { return std::string(p.param.label); });
+
+// The menu, the refusal of a key another program holds and the AltGr warning name one key alike.
+TEST(AdjoinKeyTexts, EveryTextWritesTheKeyTheSameWay) {
+  const AdjoinKey ctrl_alt_q{'Q', kHotKeyControl | kHotKeyAlt};
+  const std::string name = AdjoinKeyName(ctrl_alt_q, &TestName);
+  EXPECT_EQ(AdjoinKeyMenuText(AdjoinKeyState::kInForce, name), "Adjoin key: Ctrl+Alt+Q...");
+  EXPECT_EQ(HeldElsewhereRefusal(name), "Another program already uses Ctrl+Alt+Q: choose another key.");
+  EXPECT_EQ(AltGrWarning(ctrl_alt_q.Value(), &TestName),
+            "On keyboards with AltGr, Ctrl+Alt+Q may be a character you type; Ctrl+Shift+Q is not.");
+  // A key the layout names as other layouts do not.
+  EXPECT_EQ(AltGrWarning(0x06BAu, &TestName),
+            "On keyboards with AltGr, Ctrl+Alt+Ü may be a character you type; Ctrl+Shift+Ü is "
+            "not.");
 }
 
 // The AltGr warning: Ctrl and Alt with a character key (a letter, a top-row digit, a punctuation

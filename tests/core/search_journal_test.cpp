@@ -1,4 +1,5 @@
-// The journal of a search as text: its name, its round trip bit for bit, and the reader's refusals.
+// The journal of a search as text: its name, its round trip bit for bit, its decimals, the versions
+// it reads, and the reader's refusals.
 
 #include "journal/search_journal.h"
 
@@ -6,7 +7,9 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -64,6 +67,148 @@ TEST(SearchJournalText, WindowsLineEndsReadTheSame) {
   EXPECT_TRUE(ReadJournal(crlf, why)) << why;
 }
 
+// The lines of `text`.
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// A journal's text as Quorvil wrote it before the decimals: version 1, each vertex line its first
+// five words.
+std::string VersionOne(const std::string& text) {
+  std::vector<std::string> lines = LinesOf(text);
+  lines[0] = "quorvil-search-journal 1";
+  for (std::string& line : lines) {
+    if (line.rfind("vertex ", 0) != 0) continue;
+    std::size_t at = 0;
+    for (int word = 0; word < 5; ++word) at = line.find(' ', at + 1);
+    line.resize(at);
+  }
+  return Joined(lines);
+}
+
+// `text` with the decimal columns of its vertex line `vertex` (0 the first) replaced by `decimals`:
+// the words after the fifth, or "" for none.
+std::string WithDecimals(const std::string& text, std::size_t vertex, const std::string& decimals) {
+  std::vector<std::string> lines = LinesOf(text);
+  std::string& line = lines.at(5 + vertex);
+  std::size_t at = 0;
+  for (int word = 0; word < 5; ++word) at = line.find(' ', at + 1);
+  line = line.substr(0, at) + (decimals.empty() ? "" : " " + decimals);
+  return Joined(lines);
+}
+
+TEST(SearchJournalText, EachVertexLineGivesTheBitsThenTheShortestDecimals) {
+  SearchJournal journal = Sample();
+  journal.vertices = {{3, 10.0, -2.0, 0.1}, {7, -0.0, 1.5e-7, 2.0 / 3.0}};
+  const std::vector<std::string> lines = LinesOf(JournalText(journal));
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines[0], "quorvil-search-journal 2");
+  EXPECT_EQ(lines[5], "vertex 3 4024000000000000 c000000000000000 3fb999999999999a 10 -2 0.1");
+  EXPECT_EQ(lines[6],
+            "vertex 7 8000000000000000 3e8421f5f40d8376 3fe5555555555555 -0 1.5e-07 0.6666666666666666");
+}
+
+TEST(SearchJournalText, EachDecimalReadsBackToTheSameNumber) {
+  for (const std::string& line : LinesOf(JournalText(Sample()))) {
+    if (line.rfind("vertex ", 0) != 0) continue;
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string word; words >> word;) w.push_back(word);
+    ASSERT_EQ(w.size(), 8u) << line;
+    for (int c = 0; c < 3; ++c) {
+      const std::uint64_t bits = std::stoull(w[2 + static_cast<std::size_t>(c)], nullptr, 16);
+      EXPECT_EQ(BitsOf(std::strtod(w[5 + static_cast<std::size_t>(c)].c_str(), nullptr)), bits) << line;
+    }
+  }
+}
+
+// Version 1 (bits alone) and version 2 (bits and decimals) read to the same journal.
+class JournalVersionTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(JournalVersionTest, ReadsToTheSameCornersBitForBit) {
+  const SearchJournal written = Sample();
+  const std::string text = GetParam() == 1 ? VersionOne(JournalText(written)) : JournalText(written);
+  ASSERT_EQ(LinesOf(text)[0], "quorvil-search-journal " + std::to_string(GetParam()));
+  std::string why;
+  const auto read = ReadJournal(text, why);
+  ASSERT_TRUE(read) << why;
+  EXPECT_EQ(read->started, written.started);
+  EXPECT_EQ(read->move_sector, 1);
+  EXPECT_EQ(read->move_surface, 4);
+  ASSERT_EQ(read->vertices.size(), written.vertices.size());
+  for (std::size_t i = 0; i < written.vertices.size(); ++i) {
+    EXPECT_EQ(read->vertices[i].index, written.vertices[i].index) << i;
+    EXPECT_EQ(BitsOf(read->vertices[i].x), BitsOf(written.vertices[i].x)) << i;
+    EXPECT_EQ(BitsOf(read->vertices[i].y), BitsOf(written.vertices[i].y)) << i;
+    EXPECT_EQ(BitsOf(read->vertices[i].z), BitsOf(written.vertices[i].z)) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, JournalVersionTest, ::testing::Values(1, 2),
+                         [](const auto& row) { return "version_" + std::to_string(row.param); });
+
+TEST(SearchJournalText, TheBitsRuleWhereTheDecimalsSaySomethingElse) {
+  const SearchJournal written = Sample();
+  std::string why;
+  const auto read = ReadJournal(WithDecimals(JournalText(written), 1, "7 8 9"), why);
+  ASSERT_TRUE(read) << why;
+  EXPECT_EQ(BitsOf(read->vertices[1].x), BitsOf(0.1));
+  EXPECT_EQ(BitsOf(read->vertices[1].y), BitsOf(-2.0));
+  EXPECT_EQ(BitsOf(read->vertices[1].z), BitsOf(std::numeric_limits<double>::denorm_min()));
+}
+
+// A version 2 vertex line whose decimals are missing or are not numbers; and a version 1 line that
+// has them.
+struct BadDecimals {
+  const char* name;
+  std::string text;
+};
+
+std::vector<BadDecimals> BadDecimalJournals() {
+  const std::string good = JournalText(Sample());
+  return {
+      {"all_missing", WithDecimals(good, 0, "")},
+      {"one_missing", WithDecimals(good, 1, "0.1 -2")},
+      {"two_missing", WithDecimals(good, 2, "-1.7976931348623157e+308")},
+      {"one_too_many", WithDecimals(good, 1, "0.1 -2 5e-324 0")},
+      {"a_word", WithDecimals(good, 1, "0.1 minus-two 5e-324")},
+      {"two_points", WithDecimals(good, 1, "0.1 -2 5.0.1")},
+      {"a_plus_sign", WithDecimals(good, 0, "-0 1e-300 +3.5e+15")},
+      {"a_hex_float", WithDecimals(good, 0, "-0 0x1p3 3.5e+15")},
+      {"a_trailing_letter", WithDecimals(good, 0, "-0 1e-300 3.5e+15x")},
+      {"out_of_range", WithDecimals(good, 0, "-0 1e-300 1e999")},
+      {"an_empty_column", WithDecimals(good, 0, "-0  3.5e+15")},
+      {"version_1_with_decimals",
+       [&] {
+         std::string text = good;
+         text.replace(0, 24, "quorvil-search-journal 1");
+         return text;
+       }()},
+  };
+}
+
+void PrintTo(const BadDecimals& c, std::ostream* os) { *os << c.name; }
+
+class BadDecimalTest : public ::testing::TestWithParam<BadDecimals> {};
+
+TEST_P(BadDecimalTest, IsACornerThatCannotBeRead) {
+  std::string why;
+  EXPECT_FALSE(ReadJournal(GetParam().text, why));
+  EXPECT_EQ(why, "a corner that cannot be read");
+}
+
+INSTANTIATE_TEST_SUITE_P(Decimals, BadDecimalTest, ::testing::ValuesIn(BadDecimalJournals()),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 struct Unreadable {
   const char* name;
   std::string text;
@@ -82,8 +227,10 @@ std::vector<Unreadable> UnreadableJournals() {
       {"cut_in_a_corner", good.substr(0, good.find("vertex 0 ") + 12)},
       {"cut_before_the_end", good.substr(0, good.rfind("end\n"))},
       {"cut_in_the_end_line", good.substr(0, good.size() - 1)},
-      {"another_format", replaced("quorvil-search-journal 1", "quorvil-level 1")},
-      {"another_version", replaced("quorvil-search-journal 1", "quorvil-search-journal 2")},
+      {"another_format", replaced("quorvil-search-journal 2", "quorvil-level 2")},
+      {"a_later_version", replaced("quorvil-search-journal 2", "quorvil-search-journal 3")},
+      {"version_0", replaced("quorvil-search-journal 2", "quorvil-search-journal 0")},
+      {"version_02", replaced("quorvil-search-journal 2", "quorvil-search-journal 02")},
       {"a_bad_time", replaced("2026-12-17T14:02:31", "2026-13-17T14:02:31")},
       {"a_bad_sector", replaced("move 1 4", "move one 4")},
       {"a_sector_beyond_32_bits", replaced("move 1 4", "move 4294967297 4")},

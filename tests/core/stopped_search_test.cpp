@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "adjoin/stopped_searches.h"
 #include "journal/search_journal.h"
 #include "report/search_report_text.h"
 #include "support/core_fixture.h"
@@ -26,14 +27,12 @@ using ::testing::SizeIs;
 constexpr int kN = 4;
 constexpr char kName[] = "search-4120-3-20261217T140231.journal";
 constexpr char kQuestion[] =
-    "question: Quorvil was stopped during a search at 14:02 on 17 December, and the surface to move (sector "
-    "1, "
-    "surface 0) was left moved. Put its corners back where they were before that search?";
+    "question: A search that Quorvil began at 14:02 on 17 December did not end: the surface to move "
+    "(sector 1, surface 0) was left moved. Put its corners back where they were before that search?";
 constexpr char kChanged[] =
-    "question: Quorvil was stopped during a search at 14:02 on 17 December on sector 1, surface 0, but the "
-    "level "
-    "has changed since: nothing was put back. Forget this search? (No keeps it for the next start, if you "
-    "opened another level.)";
+    "question: A search that Quorvil began at 14:02 on 17 December on sector 1, surface 0 did not end, "
+    "but the level is not as that search left it (it was changed since, or another level is open): "
+    "nothing was put back. Forget this search? (No keeps it for the next start.)";
 
 // Stay surface 0 1 and move surface 1 0 of two facing prisms (levels.h), joined by the reversed pairing
 // with k = 1.
@@ -293,6 +292,7 @@ class StartCaseTest : public JournalTest, public ::testing::WithParamInterface<S
   using JournalTest::LeaveAtForwardPairing;
   using JournalTest::level;
   using JournalTest::MoveCornerOnto;
+  using JournalTest::MoveIndex;
   using JournalTest::MoveVertices;
   RecordingPlatform& platform() { return platform_; }
 };
@@ -379,6 +379,31 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"moved_by_hand_yes", MovedByHand, true, Box::kChangedQuestion, After::kAsLeft, Box::kNone},
         StartCase{"moved_by_hand_no", MovedByHand, false, Box::kChangedQuestion, After::kAsLeft,
                   Box::kChangedQuestion},
+        // The least change a search does not make: one corner raised, in z alone.
+        StartCase{"moved_by_hand_in_z_alone_yes",
+                  [](StartCaseTest& test) {
+                    test.LeaveAtForwardPairing(2);
+                    test.MoveVertices()[static_cast<std::size_t>(test.MoveIndex(1))].z += 0.25;
+                  },
+                  true, Box::kChangedQuestion, After::kAsLeft, Box::kNone},
+        StartCase{"saved_corner_moved_in_z_alone_yes",
+                  [](StartCaseTest& test) {
+                    test.MoveVertices()[static_cast<std::size_t>(test.MoveIndex(0))].z -= 0.25;
+                  },
+                  true, Box::kChangedQuestion, After::kAsLeft, Box::kNone},
+        // The stay surface given a corner more since, in the middle of its first edge: every corner of
+        // the surface to move is still on one of its corners.
+        StartCase{"stay_surface_with_a_corner_more_yes",
+                  [](StartCaseTest& test) {
+                    test.LeaveAtForwardPairing(2);
+                    auto& stay = test.level().sectors[0];
+                    auto& corners = test.level().surface({0, 1}).vertices;
+                    const standin::Vec3& a = stay.vertices[static_cast<std::size_t>(corners[0])];
+                    const standin::Vec3& b = stay.vertices[static_cast<std::size_t>(corners[1])];
+                    stay.vertices.push_back({(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2});
+                    corners.insert(corners.begin() + 1, static_cast<std::int32_t>(stay.vertices.size() - 1));
+                  },
+                  true, Box::kChangedQuestion, After::kAsLeft, Box::kNone},
         StartCase{"fewer_vertices_no",
                   [](StartCaseTest& test) {
                     test.LeaveAtForwardPairing(2);
@@ -514,7 +539,7 @@ TEST_F(JournalTest, SeveralJournalsAreOfferedOldestFirst) {
   StartAgain();  // answered No, twice
   const std::vector<std::string> boxes = platform_.Boxes();
   ASSERT_THAT(boxes, SizeIs(2));
-  EXPECT_THAT(boxes[0], HasSubstr("at 09:05 on 16 December,"));
+  EXPECT_THAT(boxes[0], HasSubstr("began at 09:05 on 16 December did not end:"));
   EXPECT_EQ(boxes[1], kQuestion);
   EXPECT_THAT(journals().files, IsEmpty());
 }
@@ -537,6 +562,112 @@ TEST_F(JournalTest, TheEditorsOwnRefusalOfTheStaySurfacesCountIsAnErrorNotAChang
   EXPECT_TRUE(SameGeometry(level(), left));
   EXPECT_EQ(journals().files.count(kName), 1u);
 }
+
+// A read at the start that fails otherwise than by the editor's refusal of what the journal names (the
+// editor gone, an answer of the wrong type) is an editor error, not a changed level: the error report,
+// nothing written, and the journal kept for the next start.
+struct ReadFault {
+  const char* name;
+  int at;  // the start's invoke that fails: 5 the move sector's GetSector, 6 + j its vertex j's GetVertex
+  void (*arrange)(standin::Editor& editor, int invoke);
+};
+
+void PrintTo(const ReadFault& c, std::ostream* os) { *os << c.name; }
+
+class ReadFaultTest : public JournalTest, public ::testing::WithParamInterface<ReadFault> {};
+
+TEST_P(ReadFaultTest, IsTheErrorReportNotTheChangedBoxAndTheJournalIsKept) {
+  Start();
+  Leave(JournalOfTheLevel());
+  LeaveAtForwardPairing(2);
+  const standin::LevelModel left = level();
+  journals().held_elsewhere.insert(kName);
+  StartAgain();  // the start-up's own calls alone
+  const int start_up = static_cast<int>(editor().Calls().size());
+  journals().held_elsewhere.clear();
+  GetParam().arrange(editor(), start_up + GetParam().at);
+  platform_.answer = [](const std::string&) { return true; };
+  CountReferencesAtEachBox();
+  StartAgain();
+  const std::vector<std::string> calls = CallsAfterStartUp();
+  ASSERT_EQ(calls.size(), static_cast<std::size_t>(GetParam().at));
+  EXPECT_EQ(calls.back().substr(0, calls.back().find('(')),
+            GetParam().at == 5 ? "level.GetSector" : "sector[1].GetVertex");
+  ASSERT_THAT(platform_.Boxes(), SizeIs(1));
+  EXPECT_EQ(platform_.Boxes()[0].rfind("error: ", 0), 0u) << platform_.Boxes()[0];
+  EXPECT_THAT(extra_at_box_, ::testing::Each(0));
+  EXPECT_TRUE(SameGeometry(level(), left));
+  EXPECT_EQ(editor().update_map_count(), 0);
+  EXPECT_EQ(journals().files.count(kName), 1u);
+  EXPECT_THAT(journals().removed, IsEmpty());
+  EXPECT_THAT(journals().held_here, IsEmpty());
+}
+
+void GoesAway(standin::Editor& editor, int invoke) { editor.GoAwayAtInvoke(invoke); }
+void TypeMismatch(standin::Editor& editor, int invoke) {
+  editor.FailAtInvoke(invoke, host::Fault::kTypeMismatch, "Type mismatch.");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, ReadFaultTest,
+    ::testing::Values(ReadFault{"move_sector_editor_gone", 5, GoesAway},
+                      ReadFault{"move_sector_wrong_type", 5, TypeMismatch},
+                      ReadFault{"first_vertex_editor_gone", 6, GoesAway},
+                      ReadFault{"last_vertex_wrong_type", 6 + kN - 1, TypeMismatch},
+                      // The first vertex's call answered a string, and no coordinates came back.
+                      ReadFault{"vertex_without_coordinates", 6,
+                                [](standin::Editor& editor, int) {
+                                  editor.OverrideAnswer("sector[1]", "GetVertex",
+                                                        host::Variant::String("abc"), 1);
+                                }}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The boxes' texts: when the search began, and which surface.
+struct BoxText {
+  const char* name;
+  LocalTime started;
+  std::int32_t move_sector, move_surface;
+  const char* question;
+  const char* changed;
+};
+
+const BoxText kBoxTexts[] = {
+    {"the_issues_example",
+     {2026, 12, 17, 22, 28, 5},
+     3,
+     0,
+     "A search that Quorvil began at 22:28 on 17 December did not end: the surface to move (sector 3, "
+     "surface 0) was left moved. Put its corners back where they were before that search?",
+     "A search that Quorvil began at 22:28 on 17 December on sector 3, surface 0 did not end, but the level "
+     "is not as that search left it (it was changed since, or another level is open): nothing was put back. "
+     "Forget this search? (No keeps it for the next start.)"},
+    {"just_after_midnight_on_new_years_day",
+     {2027, 1, 1, 0, 4, 59},
+     12,
+     105,
+     "A search that Quorvil began at 00:04 on 1 January did not end: the surface to move (sector 12, "
+     "surface 105) was left moved. Put its corners back where they were before that search?",
+     "A search that Quorvil began at 00:04 on 1 January on sector 12, surface 105 did not end, but the level "
+     "is not as that search left it (it was changed since, or another level is open): nothing was put back. "
+     "Forget this search? (No keeps it for the next start.)"},
+};
+
+class BoxTextTest : public ::testing::TestWithParam<BoxText> {};
+
+TEST_P(BoxTextTest, SaysWhenTheSearchBeganAndWhichSurface) {
+  const BoxText& c = GetParam();
+  SearchJournal journal;
+  journal.started = c.started;
+  journal.stay_sector = 7;  // the surface to stay is not named
+  journal.stay_surface = 8;
+  journal.move_sector = c.move_sector;
+  journal.move_surface = c.move_surface;
+  EXPECT_EQ(StoppedSearchQuestion(journal), c.question);
+  EXPECT_EQ(StoppedSearchChangedQuestion(journal), c.changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Journals, BoxTextTest, ::testing::ValuesIn(kBoxTexts),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace quorvil::testing

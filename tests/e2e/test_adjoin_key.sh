@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The adjoin key under Wine, driven as a user would: typed with xdotool into the stand-in's window.
-#  - AdjoinKey = Ctrl+Alt+A in the prefix's registry: the item names the key as Wine does. The
+#  - AdjoinKey = Ctrl+Alt+A in the prefix's registry: the item names the key in Quorvil's own words
+#    ("Ctrl", not Wine's "Control"), then the key as the layout names it. The
 #    roles SWAPped in Quorvil, the demo's pair picked again in the stand-in's window, which is then the
 #    active window: the key runs REFRESH (its exact calls) and then the press, line for line the calls
 #    of a mouse release on the demo; the level is joined and the stand-in's window is active again.
@@ -14,17 +15,21 @@
 #    the value, and the key typed runs nothing.
 #  - The dialog warns of AltGr in a line below the control for the key kept (Ctrl+Alt+A) and for
 #    Ctrl+Alt+Q typed into it, not for Ctrl+Shift+Q or Ctrl+Alt+F5; at 144 dpi the line fits too.
+#    Ctrl+Alt+Q taken, the item names it as the AltGr line did.
 #  - Keep on top: unticked and not topmost at first; ticked, remembered, and the window topmost after a
 #    restart; unticked, remembered, and not topmost after the next.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/standin_lib.sh"
 [ -f "$E2E_BUILD/quorvil-menu-hook.dll" ] || { e2e_log "missing quorvil-menu-hook.dll: build the win64 preset"; exit 2; }
 e2e_boot
+# The watch ends a quorvil.exe still running after this long: far above a section of forty driver
+# steps on a machine loaded with other suites (two minutes were too few there).
+QUORVIL_WATCH_MS=400000
 
 settings='HKCU\Software\Quorvil'
 ctrl_alt_a=0x641
-# As the system names it: Wine's keyboard names Ctrl "Control" (Windows' names it "Ctrl").
-key_name="Control+Alt+A"
+# In Quorvil's own words, whatever the system calls the modifiers (Wine's keyboard: "Control").
+key_name="Ctrl+Alt+A"
 # The remembered value $1 as "TYPE DATA" (e.g. "REG_DWORD 0x641"); empty when there is none.
 remembered() {
   e2e_wine reg query "$settings" /v "$1" 2>/dev/null | awk -v name="$1" '$1 == name { print $2, $3 }' || true
@@ -233,6 +238,7 @@ typed_in_dialog() {
   e2e_expect "the AltGr line after $1" "$3" "$(e2e_field "$E2E_OUT" warning)"
 }
 typed_in_dialog ctrl+alt+q 0x651 "$(altgr_line Q)"
+q_warning="$(e2e_field "$E2E_OUT" warning)"
 e2e_screenshot adjoin_key_dialog_altgr
 typed_in_dialog ctrl+shift+q 0x351 ""
 # The X server itself takes Ctrl+Alt+F1 ... F12 (a switch of consoles) unless told not to.
@@ -251,12 +257,25 @@ refused() {
 }
 refused "$ctrl_alt_a" "Another program already uses $key_name: choose another key."
 refused 0x141 "Choose a key with Ctrl or Alt, so that typing in other programs is not taken."
-e2e_step set-hot-key 0x642
+# Ctrl+Alt+Q taken (the AltGr line only warns): the item writes the key as the line did.
+e2e_step set-hot-key 0x651
 e2e_step click-ok "Quorvil adjoin key"
 e2e_step wait-gone "Quorvil adjoin key" 5000
 # The item is read on Quorvil's thread, after the dialog's end has been handled.
 e2e_step get-adjoin-key
-e2e_expect "the item after OK" "Adjoin key: Control+Alt+B..." "$(e2e_field "$E2E_OUT" text)"
+q_item="$(e2e_field "$E2E_OUT" text)"
+e2e_expect "the item after OK on Ctrl+Alt+Q" "Adjoin key: Ctrl+Alt+Q..." "$q_item"
+q_name="${q_item#Adjoin key: }"
+q_name="${q_name%...}"
+[[ "$q_warning" == "On keyboards with AltGr, $q_name may be a character you type; "* ]] ||
+  e2e_fail "the item names '$q_name', the AltGr line reads '$q_warning'"
+e2e_step post-adjoin-key
+e2e_step key-dialog 10000
+e2e_step set-hot-key 0x642
+e2e_step click-ok "Quorvil adjoin key"
+e2e_step wait-gone "Quorvil adjoin key" 5000
+e2e_step get-adjoin-key
+e2e_expect "the item after OK" "Adjoin key: Ctrl+Alt+B..." "$(e2e_field "$E2E_OUT" text)"
 e2e_expect "the value after OK" "REG_DWORD 0x642" "$(remembered AdjoinKey)"
 activate_standin
 type_the_key ctrl+alt+b

@@ -6,6 +6,7 @@
 #  - No: the level as the stop left it, and no journal left;
 #  - the level changed by hand in the stand-in since: the box says so and writes nothing; No keeps
 #    the journal and the next start asks again; Yes forgets it and the start after asks nothing.
+# The journal left is of version 2: each vertex line gives the bits, then the same numbers as decimals.
 # A press that fails and one that joins leave no journal behind.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/standin_lib.sh"
@@ -13,8 +14,8 @@ e2e_boot
 
 level="$E2E_TMP/stop.json"
 python3 "$E2E_ROOT/standin/levels/make_levels.py" stop "$level"
-question="Quorvil was stopped during a search at * on *, and the surface to move (sector 3, surface 0) was left moved. Put its corners back where they were before that search?"
-changed="Quorvil was stopped during a search at * on * on sector 3, surface 0, but the level has changed since: nothing was put back. Forget this search? (No keeps it for the next start, if you opened another level.)"
+question="A search that Quorvil began at * on * did not end: the surface to move (sector 3, surface 0) was left moved. Put its corners back where they were before that search?"
+changed="A search that Quorvil began at * on * on sector 3, surface 0 did not end, but the level is not as that search left it (it was changed since, or another level is open): nothing was put back. Forget this search? (No keeps it for the next start.)"
 
 # The level's shapes, selection and adjoins as a digest (the state file gives every number in its
 # shortest exact text, so equal digests are equal levels bit for bit).
@@ -25,6 +26,30 @@ wait_digest() { e2e_poll 100 0.1 digest_is "$2" || e2e_fail "the level $1 is not
 # The journals in the prefix's local application data.
 journals() { find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/Quorvil/search-*.journal' 2>/dev/null; }
 journal_count() { journals | wc -l; }
+# The one journal: version 2, its 64 vertex lines each the bits and then decimals that read back to them.
+journal_is_version_2() {
+  local file verdict
+  file="$(journals | head -n 1)"
+  verdict="$(python3 - "$file" <<'EOF'
+import struct, sys
+lines = open(sys.argv[1], newline="").read().replace("\r\n", "\n").split("\n")
+if lines[0] != "quorvil-search-journal 2":
+    sys.exit(print("its first line reads %r" % lines[0]))
+vertices = [line.split(" ") for line in lines if line.startswith("vertex ")]
+if len(vertices) != 64:
+    sys.exit(print("%d vertex lines" % len(vertices)))
+for words in vertices:
+    if len(words) != 8:
+        sys.exit(print("a vertex line reads %r" % " ".join(words)))
+    for bits, decimal in zip(words[2:5], words[5:8]):
+        if struct.pack(">d", float(decimal)).hex() != bits:
+            sys.exit(print("%s is not %s in %r" % (decimal, bits, " ".join(words))))
+print("ok")
+EOF
+)" || true
+  [ "$verdict" == ok ] || e2e_fail "the journal left is not of version 2 with its decimals: $verdict"
+  e2e_log "ok: the journal left is of version 2, each corner's bits and decimals alike"
+}
 
 # Quorvil started with no box expected at its start, and its selection read.
 start_plain() {
@@ -88,6 +113,7 @@ e2e_log "--- stopped, then the level changed by hand"
 standin_close
 standin_start "$level" "$E2E_TMP/calls-again.log"
 press_and_kill changed
+journal_is_version_2
 # The stand-in closed and opened again on its level as the stop left it, one corner of the cap moved.
 changed_level="$E2E_TMP/changed.json"
 # A level file has no null adjoins: a surface without one has no "adjoin" at all.
