@@ -246,7 +246,7 @@ void AppendPress(std::string& text, const SearchReport& report) {
   AppendSurface(text, report.move);
   text += "\nCorners: ";
   if (report.stay_corners < 0 || report.move_corners < 0) {
-    text += "not counted";
+    text += "not counted (the press ended before counting them)";
   } else if (report.stay_corners == report.move_corners) {
     AppendNumber(text, report.stay_corners);
     text += " on each surface";
@@ -277,11 +277,13 @@ void AppendPress(std::string& text, const SearchReport& report) {
   text += '\n';
 }
 
-// "corner C (vertex V)"
-void AppendCorner(std::string& text, std::int32_t corner, std::int32_t vertex) {
+// "corner C (sector S, vertex V)": both sectors may have a vertex V, so the vertex is named with its own.
+void AppendCorner(std::string& text, std::int32_t corner, std::int32_t sector, std::int32_t vertex) {
   text += "corner ";
   AppendNumber(text, corner);
-  text += " (vertex ";
+  text += " (sector ";
+  AppendNumber(text, sector);
+  text += ", vertex ";
   AppendNumber(text, vertex);
   text += ')';
 }
@@ -349,9 +351,9 @@ void AppendNearest(std::string& text, const SearchReport& report) {
     text += "\n  farthest corner ";
     text += ThreeFigures(nearest.farthest);
     text += ": move ";
-    AppendCorner(text, nearest.move_corner, nearest.move_vertex);
+    AppendCorner(text, nearest.move_corner, report.move.sector, nearest.move_vertex);
     text += " to stay ";
-    AppendCorner(text, nearest.stay_corner, nearest.stay_vertex);
+    AppendCorner(text, nearest.stay_corner, report.stay.sector, nearest.stay_vertex);
   }
   text += '\n';
 }
@@ -432,9 +434,9 @@ void AppendJoinedCorners(std::string& text, const SearchReport& report, const Tr
   for (std::size_t j = 0; j < report.joined_corners.size(); ++j) {
     const CornerMove& corner = report.joined_corners[j];
     text += "move ";
-    AppendCorner(text, static_cast<std::int32_t>(j), corner.move_vertex);
+    AppendCorner(text, static_cast<std::int32_t>(j), report.move.sector, corner.move_vertex);
     text += " to stay ";
-    AppendCorner(text, corner.stay_corner, corner.stay_vertex);
+    AppendCorner(text, corner.stay_corner, report.stay.sector, corner.stay_vertex);
     text += ": ";
     text += ThreeFigures(corner.distance);
     text += '\n';
@@ -487,7 +489,7 @@ void AppendRunOn(std::string& text, std::string_view line) {
 std::string ThreeFigures(double value) {
   if (std::isnan(value)) return "nan";
   if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-  if (value == 0.0) return "0";
+  if (value == 0.0) return "0.000";
   // Rounded to three figures first, so that 999.6 is "1000" and its exponent that of the rounded value.
   char rounded[32];
   std::snprintf(rounded, sizeof rounded, "%.2e", value);

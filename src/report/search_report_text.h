@@ -19,7 +19,8 @@ inline constexpr std::size_t kLongestLine = 100;
 // spaces.
 std::string SearchReportText(const SearchReport& report);
 
-// A distance with three significant figures ("0.500", "1.41", "1230", "0"); "inf" and "nan" as such.
+// A distance with three significant figures ("0.500", "1.41", "1230"), a zero as "0.000"; "inf" and "nan"
+// as such.
 std::string ThreeFigures(double value);
 
 }  // namespace quorvil
