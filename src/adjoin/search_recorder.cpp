@@ -86,12 +86,13 @@ std::optional<SearchReport> SearchRecorder::PressEnds(const PressFacts& facts) {
     report_.message = facts.error_text;
     report_.after_error = facts.after_error;
   }
+  const std::vector<TSavedVertex>& saved = saved_.SavedMoveVertices();
+  const std::vector<std::int32_t>& indices = saved_.SavedMoveIndices();
   if (!report_.trials.empty() && facts.move_corners > 0 &&
-      saved_.SavedMoveVertices().size() >= static_cast<std::size_t>(facts.move_corners)) {
+      std::min(saved.size(), indices.size()) >= static_cast<std::size_t>(facts.move_corners)) {
     // The snapshot the trials moved from: which corners, and where they were.
-    const std::vector<TSavedVertex>& saved = saved_.SavedMoveVertices();
     for (std::size_t j = 0; j < static_cast<std::size_t>(facts.move_corners); ++j) {
-      report_.move_vertices.push_back(saved_.MoveVertexIndex(static_cast<std::int32_t>(j)));
+      report_.move_vertices.push_back(indices[j]);
       report_.move_saved.push_back({saved[j].X, saved[j].Y, saved[j].Z});
     }
   }

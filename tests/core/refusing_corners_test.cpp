@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,97 @@ TEST_F(RefusingCornersTest, ThePressNamesTheSurfaceAndTheReadsAddItsCornersBelow
   form_.DeliverRefusingCorners(0);
   EXPECT_THAT(Calls(), IsEmpty());
   EXPECT_EQ(presses().Text(0), text);
+}
+
+// Changed since the press: a corner of the surface to move off where the press kept it heads the lines
+// "as the level is now" and leaves the nearest pairing's moves out; any other vertex changed is only
+// where the corners are now.
+TEST_F(RefusingCornersTest, ALevelChangedSinceThePressIsGivenAsItIsNow) {
+  const struct {
+    const char* label;
+    int vertex;  // of sector 1, raised by 0.25 in z after the press
+    std::string lines;
+  } cases[] = {
+      {"a corner of the surface to move (vertex 7)", 7,
+       "Sector 1, surface 1 (move sector), as the level is now: corners vertex 4, 5, 6, 7.\n"
+       "Where they are now: vertex 4 (1.5, 0, 1), vertex 5 (2.5, 0, 1), vertex 6 (2.5, 1, 1), vertex 7 (1.5,\n"
+       "  1, 1.25)"},
+      {"a corner of the surface to move that is not the refusing surface's (vertex 3)", 3,
+       "Sector 1, surface 1 (move sector), as the level is now: corners vertex 4, 5, 6, 7.\n"
+       "Where they are now: vertex 4 (1.5, 0, 1), vertex 5 (2.5, 0, 1), vertex 6 (2.5, 1, 1), vertex 7 (1.5,\n"
+       "  1, 1)"},
+      {"another vertex (vertex 6)", 6,
+       "Sector 1, surface 1 (move sector): corners vertex 4, 5, 6, 7. The nearest pairing moves vertex 4 (to\n"
+       "  1, 0, 1) and vertex 7 (to 1, 1, 1.5); vertices 5, 6 do not move with it.\n"
+       "Where they are now: vertex 4 (1.5, 0, 1), vertex 5 (2.5, 0, 1), vertex 6 (2.5, 1, 1.25), vertex 7\n"
+       "  (1.5, 1, 1)"},
+  };
+  Start();
+  Boxes(false, true, true);
+  for (std::size_t p = 0; p < std::size(cases); ++p) {
+    SCOPED_TRACE(cases[p].label);
+    Press();
+    auto& z = level().sectors[1].vertices[static_cast<std::size_t>(cases[p].vertex)].z;
+    z += 0.25;
+    form_.DeliverRefusingCorners(p);
+    z -= 0.25;
+    EXPECT_EQ(CornersLines(presses().Text(p)), cases[p].lines);
+  }
+}
+
+// An editor error in any of the reads: one line in the report, no box, every reference released (the
+// fixture's end checks it), the button greyed.
+TEST_F(RefusingCornersTest, AnEditorErrorInTheReadsIsOneLine) {
+  Start();
+  Boxes(false, true, true);
+  const int reads = static_cast<int>(std::size(kNonPlanarReads));
+  for (int k = 1; k <= reads; ++k) {
+    SCOPED_TRACE(kNonPlanarReads[static_cast<std::size_t>(k - 1)]);
+    Press();
+    const std::size_t place = presses().size() - 1;
+    platform_.events.clear();
+    editor().ClearLog();
+    editor().FailAtInvoke(k, host::Fault::kException, "map is locked");
+    form_.DeliverRefusingCorners(place);
+    EXPECT_THAT(platform_.Boxes(), IsEmpty());
+    EXPECT_EQ(Calls().size(), static_cast<std::size_t>(k));
+    const std::string lines = CornersLines(presses().Text(place), "The editor could not");
+    EXPECT_THAT(lines, ::testing::StartsWith("The editor could not give the corners of sector 1, surface 1: "));
+    EXPECT_THAT(lines, ::testing::EndsWith("map is locked"));
+    EXPECT_THAT(lines, Not(HasSubstr("\n")));
+    EXPECT_FALSE(presses().CornersOffered(place));
+  }
+  // An editor gone: the same line, with the link's text.
+  Press();
+  platform_.events.clear();
+  editor().GoAway();
+  form_.DeliverRefusingCorners(presses().size() - 1);
+  EXPECT_THAT(CornersLines(presses().Text(presses().size() - 1), "The editor could not"),
+              ::testing::StartsWith("The editor could not give the corners of sector 1, surface 1: "));
+  EXPECT_THAT(platform_.Boxes(), IsEmpty());
+}
+
+// The lines belong to their press: the others' texts stay as they were, and they stay with it as
+// later presses come.
+TEST_F(RefusingCornersTest, TheLinesAreKeptWithTheirPress) {
+  Start();
+  Boxes(false, true, true);
+  Press();
+  Press();
+  const std::string first = presses().Text(0);
+  form_.DeliverRefusingCorners(1);
+  EXPECT_EQ(presses().Text(0), first);
+  EXPECT_TRUE(presses().CornersOffered(0));
+  EXPECT_EQ(CornersLines(presses().Text(1)), kNonPlanarLines);
+  Press();
+  EXPECT_EQ(CornersLines(presses().Text(1)), kNonPlanarLines);
+  EXPECT_EQ(CornersLines(presses().Text(2)), "");
+  EXPECT_TRUE(presses().CornersOffered(2));
+  // The oldest dropped: the press with the lines moves one place down, with them.
+  for (std::size_t n = presses().size(); n < PressHistory::kMostKept + 1; ++n) Press();
+  EXPECT_EQ(CornersLines(presses().Text(0)), kNonPlanarLines);
+  EXPECT_FALSE(presses().CornersOffered(0));
+  EXPECT_EQ(presses().Text(0).substr(0, 9), "Press 1 o");
 }
 
 // Which press offers the corners, and which surface's: a surface refusal, the nearest pairing's first.
