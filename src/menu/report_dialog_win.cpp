@@ -32,7 +32,7 @@ constexpr int kMostLinesShown = 32;  // a longer report scrolls
 constexpr int kFewestLinesShown = 8;
 
 struct Dialog : DialogFrame {
-  std::vector<std::wstring> texts;  // the presses' texts, the oldest first, with Windows' line ends
+  std::vector<std::wstring> texts;            // the presses' texts, the oldest first, with Windows' line ends
   std::vector<std::wstring> corners_buttons;  // each press's corners button text
   std::vector<bool> corners_offered;          // and whether it can be pressed
   const AddReportCorners* add = nullptr;
@@ -163,8 +163,8 @@ void Layout(const Dialog& d) {
   SetWindowPos(d.later, nullptr, 2 * margin + button_width, button_top, button_width, button_height,
                SWP_NOZORDER | SWP_NOACTIVATE);
   // The corners' button after them: it reads from the editor, the press shown.
-  SetWindowPos(d.corners, nullptr, 3 * margin + 2 * button_width, button_top,
-               CornersButtonWidth(d), button_height, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(d.corners, nullptr, 3 * margin + 2 * button_width, button_top, CornersButtonWidth(d),
+               button_height, SWP_NOZORDER | SWP_NOACTIVATE);
   ShowSidewaysScrollBar(d);
 }
 
@@ -217,17 +217,18 @@ void PlaceBesideOwner(HWND dialog, int width, int height) {
   width = std::min(width, static_cast<int>(work.right - work.left));
   height = std::min(height, static_cast<int>(work.bottom - work.top));
   RECT around{};
-  if (owner == nullptr || !GetWindowRect(owner, &around)) around = RECT{work.left, work.top, work.left, work.top};
+  if (owner == nullptr || !GetWindowRect(owner, &around))
+    around = RECT{work.left, work.top, work.left, work.top};
   const auto within = [](long at, long low, long high) {
     return static_cast<int>(std::max(low, std::min(at, high)));
   };
   const int top_beside = within(around.top, work.top, work.bottom - height);
   const int left_beside = within(around.left, work.left, work.right - width);
   const POINT places[] = {
-      {around.right, top_beside},            // right
-      {around.left - width, top_beside},     // left
-      {left_beside, around.bottom},          // below
-      {left_beside, around.top - height},    // above
+      {around.right, top_beside},          // right
+      {around.left - width, top_beside},   // left
+      {left_beside, around.bottom},        // below
+      {left_beside, around.top - height},  // above
   };
   POINT at{static_cast<int>((work.left + work.right - width) / 2),
            static_cast<int>((work.top + work.bottom - height) / 2)};
@@ -387,7 +388,8 @@ INT_PTR OnMessage(Dialog* d, HWND window, UINT message, WPARAM wparam, LPARAM lp
 
 }  // namespace
 
-void ShowSearchReportDialog(HWND owner, const std::vector<ReportPress>& presses, const AddReportCorners& add) {
+void ShowSearchReportDialog(HWND owner, const std::vector<ReportPress>& presses,
+                            const AddReportCorners& add) {
   if (presses.empty()) return;
   Dialog dialog;
   for (const ReportPress& press : presses) {

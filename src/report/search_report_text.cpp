@@ -445,8 +445,8 @@ void AppendRefusingCorners(std::string& text, const SearchReport& report) {
       if (found == report.move_vertices.end()) {
         staying.push_back(vertex);
       } else {
-        moved.emplace_back(vertex, report.nearest->targets[static_cast<std::size_t>(
-                                       found - report.move_vertices.begin())]);
+        moved.emplace_back(
+            vertex, report.nearest->targets[static_cast<std::size_t>(found - report.move_vertices.begin())]);
       }
     }
     text += " The nearest pairing moves ";
@@ -573,9 +573,9 @@ void AppendRunOn(std::string& text, std::string_view line) {
 std::optional<std::int32_t> RefusingSurface(const SearchReport& report) {
   if (report.move_vertices.empty()) return std::nullopt;
   if (report.nearest) {
-    const auto tried = std::find_if(report.trials.begin(), report.trials.end(), [&](const TrialRecord& trial) {
-      return trial.pairing == report.nearest->pairing;
-    });
+    const auto tried =
+        std::find_if(report.trials.begin(), report.trials.end(),
+                     [&](const TrialRecord& trial) { return trial.pairing == report.nearest->pairing; });
     if (tried != report.trials.end() && IsSurfaceRefusal(tried->first)) return tried->surface;
   }
   for (const Reason& reason : Reasons(report.trials)) {

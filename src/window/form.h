@@ -92,8 +92,8 @@ class TForm1 {
 
   Platform& platform_;
   const host::EditorRef& jed_app_;  // the application object, for the reads the search report asks for
-  bool by_key_ = false;  // the event that runs was started by the adjoin key
-  PressBoxes boxes_;     // before the behaviours that show them
+  bool by_key_ = false;             // the event that runs was started by the adjoin key
+  PressBoxes boxes_;                // before the behaviours that show them
   PressHistory presses_;
   std::array<Control*, kControlCount> controls_{
 #define QUORVIL_CONTROL(row, ...) &row,

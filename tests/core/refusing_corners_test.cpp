@@ -16,10 +16,10 @@
 
 #include "menu/press_history.h"
 #include "report/search_report_text.h"
-#include "support/report_lines.h"
-#include "support/shipped_levels.h"
 #include "support/core_fixture.h"
 #include "support/levels.h"
+#include "support/report_lines.h"
+#include "support/shipped_levels.h"
 
 namespace quorvil::testing {
 namespace {
@@ -100,7 +100,8 @@ TEST_F(RefusingCornersTest, ThePressNamesTheSurfaceAndTheReadsAddItsCornersBelow
   // Below the nearest pairing, the rest of the report as it was.
   EXPECT_THAT(text, HasSubstr("(sector 0, vertex 6)\n\nSector 1, surface 1 (move sector): corners"));
   std::string without = text;
-  without.erase(without.find("Sector 1, surface 1 (move sector): corners"), std::string(kNonPlanarLines).size() + 2);
+  without.erase(without.find("Sector 1, surface 1 (move sector): corners"),
+                std::string(kNonPlanarLines).size() + 2);
   EXPECT_EQ(without, before);
   EXPECT_THAT(LongLines(text), IsEmpty());
 
@@ -123,14 +124,17 @@ TEST_F(RefusingCornersTest, ALevelChangedSinceThePressIsGivenAsItIsNow) {
   } cases[] = {
       {"a corner of the surface to move (vertex 7)", 7,
        "Sector 1, surface 1 (move sector), as the level is now: corners vertex 4, 5, 6, 7.\n"
-       "Where they are now: vertex 4 (1.5, 0, 1), vertex 5 (2.5, 0, 1), vertex 6 (2.5, 1, 1), vertex 7 (1.5,\n"
+       "Where they are now: vertex 4 (1.5, 0, 1), vertex 5 (2.5, 0, 1), vertex 6 (2.5, 1, 1), vertex 7 "
+       "(1.5,\n"
        "  1, 1.25)"},
       {"a corner of the surface to move that is not the refusing surface's (vertex 3)", 3,
        "Sector 1, surface 1 (move sector), as the level is now: corners vertex 4, 5, 6, 7.\n"
-       "Where they are now: vertex 4 (1.5, 0, 1), vertex 5 (2.5, 0, 1), vertex 6 (2.5, 1, 1), vertex 7 (1.5,\n"
+       "Where they are now: vertex 4 (1.5, 0, 1), vertex 5 (2.5, 0, 1), vertex 6 (2.5, 1, 1), vertex 7 "
+       "(1.5,\n"
        "  1, 1)"},
       {"another vertex (vertex 6)", 6,
-       "Sector 1, surface 1 (move sector): corners vertex 4, 5, 6, 7. The nearest pairing moves vertex 4 (to\n"
+       "Sector 1, surface 1 (move sector): corners vertex 4, 5, 6, 7. The nearest pairing moves vertex 4 "
+       "(to\n"
        "  1, 0, 1) and vertex 7 (to 1, 1, 1.5); vertices 5, 6 do not move with it.\n"
        "Where they are now: vertex 4 (1.5, 0, 1), vertex 5 (2.5, 0, 1), vertex 6 (2.5, 1, 1.25), vertex 7\n"
        "  (1.5, 1, 1)"},
@@ -165,7 +169,8 @@ TEST_F(RefusingCornersTest, AnEditorErrorInTheReadsIsOneLine) {
     EXPECT_THAT(platform_.Boxes(), IsEmpty());
     EXPECT_EQ(Calls().size(), static_cast<std::size_t>(k));
     const std::string lines = CornersLines(presses().Text(place), "The editor could not");
-    EXPECT_THAT(lines, ::testing::StartsWith("The editor could not give the corners of sector 1, surface 1: "));
+    EXPECT_THAT(lines,
+                ::testing::StartsWith("The editor could not give the corners of sector 1, surface 1: "));
     EXPECT_THAT(lines, ::testing::EndsWith("map is locked"));
     EXPECT_THAT(lines, Not(HasSubstr("\n")));
     EXPECT_FALSE(presses().CornersOffered(place));
@@ -269,7 +274,8 @@ TEST_P(RefusingCornersOfferTest, OffersTheRefusingSurfaceAndAddsItsLines) {
 const OfferCase kOfferCases[] = {
     {"not_planar_the_nearest_pairings_refusal", NonPlanar, false, true, true, false,
      "&Corners of sector 1, surface 1", kNonPlanarLines},
-    {"not_convex_the_surface_to_move_itself", Prisms, false, true, false, true, "&Corners of sector 1, surface 0",
+    {"not_convex_the_surface_to_move_itself", Prisms, false, true, false, true,
+     "&Corners of sector 1, surface 0",
      // Every corner is one the nearest pairing moves, each onto the stay corner at its y and z.
      "Sector 1, surface 0 (move sector): corners vertex 2, 1, 0, 3. The nearest pairing moves vertex 2 (to\n"
      "  1, -1, 1.2246467991473532e-16), vertex 1 (to 1, 6.123233995736766e-17, 1), vertex 0 (to 1, 1, 0)\n"
@@ -287,7 +293,9 @@ const OfferCase kOfferCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Presses, RefusingCornersOfferTest, ::testing::ValuesIn(kOfferCases),
-                         [](const ::testing::TestParamInfo<OfferCase>& param) { return std::string(param.param.label); });
+                         [](const ::testing::TestParamInfo<OfferCase>& param) {
+                           return std::string(param.param.label);
+                         });
 
 }  // namespace
 }  // namespace quorvil::testing
