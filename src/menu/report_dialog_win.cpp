@@ -98,13 +98,8 @@ int CornersButtonWidth(const Dialog& d) {
   return std::max(d.Scale(kButtonWidth), widest + d.Scale(2 * kMargin));
 }
 
-// The sideways scroll bar only where a line of the press shown is wider than the text box.
-void ShowSidewaysScrollBar(const Dialog& d) {
-  RECT inside{};
-  SendMessageW(d.text_box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&inside));
-  const bool wider = d.widest_line > inside.right - inside.left;
-  ShowScrollBar(d.text_box, SB_HORZ, wider ? TRUE : FALSE);
-}
+// The sideways scroll bar only where a line of the press shown is wider than the text box (below).
+void ShowSidewaysScrollBar(Dialog& d);
 
 // The text box's size that shows the longest line of every press whole and up to kMostLinesShown
 // lines, so that stepping from one press to another keeps the dialog as it is.
@@ -142,7 +137,7 @@ SIZE SmallestClient(const Dialog& d) {
               d.Scale(3 * kMargin + kButtonHeight) + d.Scale(40)};
 }
 
-void Layout(const Dialog& d) {
+void Layout(Dialog& d) {
   RECT area{};
   GetClientRect(d.window, &area);
   const int right = static_cast<int>(area.right);
@@ -308,22 +303,57 @@ void TextEscaped(Dialog& d) noexcept {
   EndDialog(d.window, 0);
 }
 
+// The text box, made again with the sideways scroll bar or without: an edit control keeps showing
+// the one it was made with. It keeps the old one's place, first in the tab order, its text, the line
+// at its top and the focus.
+void MakeTextBox(Dialog& d, bool sideways) {
+  const HWND old = d.text_box;
+  RECT place{};
+  if (old != nullptr) {
+    GetWindowRect(old, &place);
+    MapWindowPoints(nullptr, d.window, reinterpret_cast<POINT*>(&place), 2);
+  }
+  const bool focused = old != nullptr && GetFocus() == old;
+  const auto first_line = old != nullptr ? SendMessageW(old, EM_GETFIRSTVISIBLELINE, 0, 0) : 0;
+  const DWORD style = WS_TABSTOP | WS_VSCROLL | (sideways ? WS_HSCROLL : 0) | ES_MULTILINE | ES_READONLY |
+                      ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL;
+  d.text_box =
+      d.Child(WS_EX_CLIENTEDGE, WC_EDITW, nullptr, style, kSearchReportTextId + (old != nullptr ? 1000 : 0));
+  if (old != nullptr) {
+    DestroyWindow(old);
+    SetWindowLongPtrW(d.text_box, GWLP_ID, kSearchReportTextId);
+  }
+  SetWindowPos(d.text_box, HWND_TOP, place.left, place.top, place.right - place.left,
+               place.bottom - place.top, SWP_NOACTIVATE | (old != nullptr ? 0 : SWP_NOMOVE | SWP_NOSIZE));
+  win::Subclass<Dialog, &OnTextMessage, &TextEscaped>(d.text_box, d, kTextSubclassId);
+  SendMessageW(d.text_box, EM_SETLIMITTEXT, 0, 0);  // the longest there is, not 32,767 characters
+  if (d.text_font.get() != nullptr) SetFont(d.text_font.get(), {d.text_box});
+  if (old != nullptr) {
+    SetWindowTextW(d.text_box, d.texts[d.shown].c_str());
+    SendMessageW(d.text_box, EM_LINESCROLL, 0, first_line);
+    if (focused) SetFocus(d.text_box);
+  }
+}
+
+void ShowSidewaysScrollBar(Dialog& d) {
+  RECT inside{};
+  SendMessageW(d.text_box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&inside));
+  const bool wider = d.widest_line > inside.right - inside.left;
+  const bool shown = (GetWindowLongW(d.text_box, GWL_STYLE) & WS_HSCROLL) != 0;
+  if (wider != shown) MakeTextBox(d, wider);
+}
+
 void OnInit(Dialog& d, HWND window) {
   d.Begin(window, kSearchReportTitle);
   auto child = [&](DWORD ex_style, const wchar_t* window_class, const wchar_t* text, DWORD style, int id) {
     return d.Child(ex_style, window_class, text, WS_TABSTOP | style, id);
   };
-  d.text_box = child(
-      WS_EX_CLIENTEDGE, WC_EDITW, nullptr,
-      WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL,
-      kSearchReportTextId);
+  MakeTextBox(d, false);
   d.earlier = child(0, WC_BUTTONW, L"&Earlier", BS_PUSHBUTTON, kSearchReportEarlierId);
   d.later = child(0, WC_BUTTONW, L"&Later", BS_PUSHBUTTON, kSearchReportLaterId);
   d.corners = child(0, WC_BUTTONW, d.corners_buttons.back().c_str(), BS_PUSHBUTTON, kSearchReportCornersId);
   d.copy = child(0, WC_BUTTONW, L"Copy", BS_PUSHBUTTON, kSearchReportCopyId);
   d.close = child(0, WC_BUTTONW, L"Close", BS_DEFPUSHBUTTON, kSearchReportCloseId);
-  win::Subclass<Dialog, &OnTextMessage, &TextEscaped>(d.text_box, d, kTextSubclassId);
-  SendMessageW(d.text_box, EM_SETLIMITTEXT, 0, 0);  // the longest there is, not 32,767 characters
   MakeFonts(d);
   PlaceForText(d);
   Layout(d);

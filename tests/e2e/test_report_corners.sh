@@ -54,9 +54,9 @@ e2e_step wait-box Quorvil 60000
 e2e_expect "the press's message" "CANNOT MAKE A VALID ADJOIN" "$(e2e_field "$E2E_OUT" text)"
 e2e_step click-ok Quorvil
 e2e_step wait-gone Quorvil 5000
-standin_log_still
+standin_wait_still
 calls_before="$(standin_call_count)"
-refs_before="$(standin_last_refs)"
+refs_before="$(standin_settled_refs)"
 
 e2e_step post-search-report
 e2e_step read-report 10000
@@ -77,7 +77,7 @@ expect_line "Sector 1, surface 1 (move sector): corners vertex 4, 5, 6, 7. The n
   "the refusing surface's corners"
 expect_line "  1, 0, 1) and vertex 7 (to 1, 1, 1.5); vertices 5, 6 do not move with it." \
   "vertex 6 among those that do not move"
-standin_log_still
+standin_wait_still
 e2e_expect "the reads the button made" "app.Level()
 level.GetSector(&1)
 sector[1].GetVertex(&4, &nan, &nan, &nan)
@@ -94,7 +94,7 @@ surface[1,1].GetVertex(2)
 sector[1].GetVertex(&6, &nan, &nan, &nan)
 surface[1,1].GetVertex(3)
 sector[1].GetVertex(&7, &nan, &nan, &nan)" "$(standin_calls | tail -n +"$((calls_before + 1))")"
-e2e_expect "the stand-in's live references after the reads (each released)" "$refs_before" "$(standin_last_refs)"
+e2e_expect "the stand-in's live references after the reads (each released)" "$refs_before" "$(standin_settled_refs)"
 e2e_step report-copy
 e2e_expect "Copy, with the corners' lines" "the dialog's text" "$(e2e_field "$E2E_OUT" clipboard)"
 e2e_step post-key-window "$dialog" escape
