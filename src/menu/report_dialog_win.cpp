@@ -125,8 +125,10 @@ SIZE TextSizeFor(const Dialog& d) {
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc.get(), &metrics);
   const int shown = std::clamp(lines, kFewestLinesShown, kMostLinesShown);
-  // The box's edges, its inner margins and the scroll bars besides the text itself.
-  const int edge = 2 * GetSystemMetrics(SM_CXEDGE) + d.Scale(8);
+  // The box's edges, its inner margins (the edit control's own for its font too) and the scroll bars
+  // besides the text itself.
+  const auto margins = static_cast<DWORD>(SendMessageW(d.text_box, EM_GETMARGINS, 0, 0));
+  const int edge = 2 * GetSystemMetrics(SM_CXEDGE) + d.Scale(8) + LOWORD(margins) + HIWORD(margins);
   return SIZE{widest + edge + GetSystemMetrics(SM_CXVSCROLL),
               shown * static_cast<int>(metrics.tmHeight) + edge + GetSystemMetrics(SM_CYHSCROLL)};
 }
