@@ -104,6 +104,8 @@ class SavedVertices {
   // The table starts with room for 201 and grows for a larger surface; only the first StayVertexCount
   // records belong to the current press, the others keep what an earlier snapshot wrote.
   const std::vector<TSavedVertex>& SavedMoveVertices() const { return saved_.positions; }
+  // The move sector's indices of the move surface's vertices, by position, as the snapshot read them.
+  const std::vector<std::int32_t>& SavedMoveIndices() const { return saved_.indices; }
   // The move sector's index of the move surface's vertex at position i, as the snapshot read it.
   std::int32_t MoveVertexIndex(std::int32_t i) const { return saved_.indices[static_cast<std::size_t>(i)]; }
   // The move sector asked anew, the usual search's reach.

@@ -86,6 +86,16 @@ std::optional<SearchReport> SearchRecorder::PressEnds(const PressFacts& facts) {
     report_.message = facts.error_text;
     report_.after_error = facts.after_error;
   }
+  const std::vector<TSavedVertex>& saved = saved_.SavedMoveVertices();
+  const std::vector<std::int32_t>& indices = saved_.SavedMoveIndices();
+  if (!report_.trials.empty() && facts.move_corners > 0 &&
+      std::min(saved.size(), indices.size()) >= static_cast<std::size_t>(facts.move_corners)) {
+    // The snapshot the trials moved from: which corners, and where they were.
+    for (std::size_t j = 0; j < static_cast<std::size_t>(facts.move_corners); ++j) {
+      report_.move_vertices.push_back(indices[j]);
+      report_.move_saved.push_back({saved[j].X, saved[j].Y, saved[j].Z});
+    }
+  }
   if (facts.stay != nullptr && facts.stay_corners > 0 &&
       facts.stay->positions.size() == static_cast<std::size_t>(facts.stay_corners)) {
     MeasureNearest(*facts.stay);
@@ -102,10 +112,12 @@ void SearchRecorder::MeasureNearest(const SurfaceCorners& stay) {
   const std::span<const TSavedVertex> saved = std::span(saved_.SavedMoveVertices()).first(positions.size());
   NearestPairing nearest{NearestPairingOf(positions, saved)};
   nearest.meets = true;
+  nearest.targets.resize(positions.size());
   for (std::int32_t i = 0; i < n; ++i) {
     const std::int32_t j = PairedMovePosition(n, nearest.pairing, i);
     const TSavedVertex& from = saved[static_cast<std::size_t>(j)];
     const TSavedVertex& to = positions[static_cast<std::size_t>(i)];
+    nearest.targets[static_cast<std::size_t>(j)] = {to.X, to.Y, to.Z};
     // The same position, not a distance that rounds to 0: the corner is already where it would go.
     if (from.X != to.X || from.Y != to.Y || from.Z != to.Z) nearest.meets = false;
     const double distance = Distance(from, to);

@@ -4,7 +4,9 @@
 // among the presses kept (the oldest first), the local time it was reported, and how it was made.
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "report/search_report.h"
@@ -28,6 +30,18 @@ class PressHistory {
   std::string Heading(std::size_t place) const;
   // The whole text of the press at `place`: its heading, then its report.
   std::string Text(std::size_t place) const;
+  // The report of the press at `place`.
+  const SearchReport& Report(std::size_t place) const { return presses_.at(place).report; }
+
+  // The move sector's surface whose corners the press at `place` offers (RefusingSurface); none for a
+  // press without a surface refusal.
+  std::optional<std::int32_t> CornersSurface(std::size_t place) const;
+  // The text of the report dialog's button that adds them, "&Corners of sector 1, surface 1", and
+  // whether it can be pressed: not without such a surface, nor once they have been added.
+  std::string CornersButtonText(std::size_t place) const;
+  bool CornersOffered(std::size_t place) const;
+  // The corners read for the press at `place`, kept with it from now on: its text gives them.
+  void AddCorners(std::size_t place, RefusingCorners corners);
 
  private:
   struct Press {

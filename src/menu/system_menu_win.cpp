@@ -95,10 +95,18 @@ void SystemMenu::OnSearchReport() {
   if (!AnyPress() || window_ == nullptr) return;
   const RaisedFlag open(dialog_open_);
   // The texts are made only now, however long the searches were.
-  std::vector<std::string> texts;
-  texts.reserve(presses_->size());
-  for (std::size_t place = 0; place < presses_->size(); ++place) texts.push_back(presses_->Text(place));
-  ShowSearchReportDialog(window_, texts);
+  const auto press_at = [this](std::size_t place) {
+    return ReportPress{presses_->Text(place), presses_->CornersButtonText(place),
+                       read_corners_ != nullptr && presses_->CornersOffered(place)};
+  };
+  std::vector<ReportPress> presses;
+  presses.reserve(presses_->size());
+  for (std::size_t place = 0; place < presses_->size(); ++place) presses.push_back(press_at(place));
+  const AddReportCorners add = [&](std::size_t place) {
+    if (read_corners_ != nullptr) read_corners_(place);
+    return press_at(place);
+  };
+  ShowSearchReportDialog(window_, presses, add);
 }
 
 void SystemMenu::OnFastSearch() {

@@ -9,9 +9,12 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "menu/adjoin_key_win.h"
 #include "menu/press_history.h"
@@ -51,6 +54,9 @@ class SystemMenu {
 
   // The presses the report's item shows, kept by the form; set once, before the window is made.
   void ShowPressesOf(const PressHistory& presses) { presses_ = &presses; }
+  // What reads the corners the report's dialog asks for, for the press at a place, through the form's
+  // handler guard (TForm1::DeliverRefusingCorners); set once, before the window is made.
+  void ReadCornersWith(std::function<void(std::size_t place)> read) { read_corners_ = std::move(read); }
   // A press has been kept: the report's item opens it.
   void PressKept();
 
@@ -79,6 +85,7 @@ class SystemMenu {
   bool search_running_ = false;
   bool dialog_open_ = false;
   const PressHistory* presses_ = nullptr;
+  std::function<void(std::size_t place)> read_corners_;
   AdjoinKeyRegistration key_;
   bool keep_on_top_ = false;
 };

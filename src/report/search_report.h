@@ -100,6 +100,27 @@ struct CornerMove {
   std::int32_t stay_vertex = 0;  // and the stay corner's
 };
 
+// A corner's position, as the editor gives it.
+struct Position {
+  double x = 0.0;
+  double y = 0.0;
+  double z = 0.0;
+  friend bool operator==(const Position&, const Position&) = default;
+};
+
+// The corners of the move sector's surface that refused, read from the editor when the designer asks
+// for them (the report's dialog), after the press: the corners it can move to let that surface stay
+// flat or convex.
+struct RefusingCorners {
+  std::int32_t surface = -1;           // of the move sector
+  std::vector<std::int32_t> vertices;  // the move sector's vertex numbers, in the surface's order
+  std::vector<Position> positions;     // where each is now
+  // A corner of the surface to move is no longer at the vertex and the position the press kept: the
+  // lines give the level as it is now, without the nearest pairing's moves.
+  bool level_changed = false;
+  std::string error;  // the editor's text, where a read failed: then nothing else is given
+};
+
 // The pairing that moves the corners least (the fast search's measure), and its farthest corner.
 struct NearestPairing {
   Pairing pairing;
@@ -111,6 +132,8 @@ struct NearestPairing {
   // Every corner of the surface to move already at its partner's position: the two surfaces meet,
   // corner to corner, and the pairing moves nothing.
   bool meets = false;
+  // Where the pairing takes each corner of the surface to move, by its position on that surface.
+  std::vector<Position> targets = {};
 };
 
 // With the checks as ticked.
@@ -137,6 +160,13 @@ struct SearchReport : ChecksTicked {
   // After a join that moved the surface to move, for each of its corners in its own order; empty
   // otherwise, and after a join of the surface at its saved positions.
   std::vector<CornerMove> joined_corners;
+
+  // The surface to move as the press's snapshot kept it, once a trial has been tried: the move
+  // sector's vertex number and the saved position of each corner, in the surface's order.
+  std::vector<std::int32_t> move_vertices;
+  std::vector<Position> move_saved;
+  // The refusing surface's corners, once the designer has asked for them.
+  std::optional<RefusingCorners> refusing_corners;
 };
 
 }  // namespace quorvil

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace quorvil {
@@ -246,7 +248,7 @@ void AppendPress(std::string& text, const SearchReport& report) {
   AppendSurface(text, report.move);
   text += "\nCorners: ";
   if (report.stay_corners < 0 || report.move_corners < 0) {
-    text += "not counted";
+    text += "not counted (the press ended before counting them)";
   } else if (report.stay_corners == report.move_corners) {
     AppendNumber(text, report.stay_corners);
     text += " on each surface";
@@ -277,11 +279,13 @@ void AppendPress(std::string& text, const SearchReport& report) {
   text += '\n';
 }
 
-// "corner C (vertex V)"
-void AppendCorner(std::string& text, std::int32_t corner, std::int32_t vertex) {
+// "corner C (sector S, vertex V)": both sectors may have a vertex V, so the vertex is named with its own.
+void AppendCorner(std::string& text, std::int32_t corner, std::int32_t sector, std::int32_t vertex) {
   text += "corner ";
   AppendNumber(text, corner);
-  text += " (vertex ";
+  text += " (sector ";
+  AppendNumber(text, sector);
+  text += ", vertex ";
   AppendNumber(text, vertex);
   text += ')';
 }
@@ -349,9 +353,9 @@ void AppendNearest(std::string& text, const SearchReport& report) {
     text += "\n  farthest corner ";
     text += ThreeFigures(nearest.farthest);
     text += ": move ";
-    AppendCorner(text, nearest.move_corner, nearest.move_vertex);
+    AppendCorner(text, nearest.move_corner, report.move.sector, nearest.move_vertex);
     text += " to stay ";
-    AppendCorner(text, nearest.stay_corner, nearest.stay_vertex);
+    AppendCorner(text, nearest.stay_corner, report.stay.sector, nearest.stay_vertex);
   }
   text += '\n';
 }
@@ -395,6 +399,88 @@ void AppendOneSurfaceRefusedAll(std::string& text, const SearchReport& report) {
   text += " before the press.\n";
 }
 
+// "x, y, z", each the shortest decimal that reads back as the same double.
+void AppendCoordinates(std::string& text, const Position& at) {
+  const double coordinates[] = {at.x, at.y, at.z};
+  for (std::size_t c = 0; c < 3; ++c) {
+    if (c > 0) text += ", ";
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, coordinates[c]).ptr;
+    text.append(digits, end);
+  }
+}
+
+// The refusing surface's corners as read on request: which vertices they are, which of them the nearest
+// pairing moves and where to, and where each is now; or what the editor answered instead.
+void AppendRefusingCorners(std::string& text, const SearchReport& report) {
+  const RefusingCorners& corners = *report.refusing_corners;
+  const SurfaceNumber surface{report.move.sector, corners.surface};
+  text += '\n';
+  if (!corners.error.empty()) {
+    text += "The editor could not give the corners of ";
+    AppendSurface(text, surface);
+    text += ": ";
+    AppendOnOneLine(text, corners.error);
+    text += '\n';
+    return;
+  }
+  std::string named;
+  AppendMoveSectorSurface(named, report, corners.surface);
+  named.front() = 'S';
+  text += named;
+  if (corners.level_changed) text += ", as the level is now";
+  text += ": corners vertex ";
+  for (std::size_t c = 0; c < corners.vertices.size(); ++c) {
+    if (c > 0) text += ", ";
+    AppendNumber(text, corners.vertices[c]);
+  }
+  text += '.';
+  const bool moves = !corners.level_changed && report.nearest &&
+                     report.nearest->targets.size() == report.move_vertices.size();
+  if (moves) {
+    std::vector<std::pair<std::int32_t, Position>> moved;
+    std::vector<std::int32_t> staying;
+    for (const std::int32_t vertex : corners.vertices) {
+      const auto found = std::find(report.move_vertices.begin(), report.move_vertices.end(), vertex);
+      if (found == report.move_vertices.end()) {
+        staying.push_back(vertex);
+      } else {
+        moved.emplace_back(
+            vertex, report.nearest->targets[static_cast<std::size_t>(found - report.move_vertices.begin())]);
+      }
+    }
+    text += " The nearest pairing moves ";
+    if (moved.empty()) text += "none of them";
+    for (std::size_t m = 0; m < moved.size(); ++m) {
+      if (m > 0) text += m + 1 == moved.size() ? " and " : ", ";
+      text += "vertex ";
+      AppendNumber(text, moved[m].first);
+      text += " (to ";
+      AppendCoordinates(text, moved[m].second);
+      text += ')';
+    }
+    if (!staying.empty() && !moved.empty()) {
+      text += staying.size() == 1 ? "; vertex " : "; vertices ";
+      for (std::size_t v = 0; v < staying.size(); ++v) {
+        if (v > 0) text += ", ";
+        AppendNumber(text, staying[v]);
+      }
+      text += staying.size() == 1 ? " does not move with it" : " do not move with it";
+    }
+    text += '.';
+  }
+  text += "\nWhere they are now: ";
+  for (std::size_t c = 0; c < corners.vertices.size() && c < corners.positions.size(); ++c) {
+    if (c > 0) text += ", ";
+    text += "vertex ";
+    AppendNumber(text, corners.vertices[c]);
+    text += " (";
+    AppendCoordinates(text, corners.positions[c]);
+    text += ')';
+  }
+  text += '\n';
+}
+
 void AppendTrials(std::string& text, const SearchReport& report) {
   text += "\nReasons (each pairing counted once: as joined, or by the first check that refused it):\n";
   for (const Reason& reason : Reasons(report.trials)) {
@@ -432,9 +518,9 @@ void AppendJoinedCorners(std::string& text, const SearchReport& report, const Tr
   for (std::size_t j = 0; j < report.joined_corners.size(); ++j) {
     const CornerMove& corner = report.joined_corners[j];
     text += "move ";
-    AppendCorner(text, static_cast<std::int32_t>(j), corner.move_vertex);
+    AppendCorner(text, static_cast<std::int32_t>(j), report.move.sector, corner.move_vertex);
     text += " to stay ";
-    AppendCorner(text, corner.stay_corner, corner.stay_vertex);
+    AppendCorner(text, corner.stay_corner, report.stay.sector, corner.stay_vertex);
     text += ": ";
     text += ThreeFigures(corner.distance);
     text += '\n';
@@ -484,10 +570,29 @@ void AppendRunOn(std::string& text, std::string_view line) {
 
 }  // namespace
 
+std::optional<std::int32_t> RefusingSurface(const SearchReport& report) {
+  if (report.move_vertices.empty()) return std::nullopt;
+  if (report.nearest) {
+    const auto tried =
+        std::find_if(report.trials.begin(), report.trials.end(),
+                     [&](const TrialRecord& trial) { return trial.pairing == report.nearest->pairing; });
+    if (tried != report.trials.end() && IsSurfaceRefusal(tried->first)) return tried->surface;
+  }
+  for (const Reason& reason : Reasons(report.trials)) {
+    if (IsSurfaceRefusal(reason.refusal)) return reason.surface;
+  }
+  // A pairing a surface refused and the editor then joined counts as joined among the reasons; its
+  // pairing line still names the surface.
+  for (const TrialRecord& trial : report.trials) {
+    if (IsSurfaceRefusal(trial.first)) return trial.surface;
+  }
+  return std::nullopt;
+}
+
 std::string ThreeFigures(double value) {
   if (std::isnan(value)) return "nan";
   if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-  if (value == 0.0) return "0";
+  if (value == 0.0) return "0.000";
   // Rounded to three figures first, so that 999.6 is "1000" and its exponent that of the rounded value.
   char rounded[32];
   std::snprintf(rounded, sizeof rounded, "%.2e", value);
@@ -511,6 +616,7 @@ std::string SearchReportText(const SearchReport& report) {
   }
   AppendEnded(text, report);
   if (report.nearest && !report.trials.empty()) AppendNearest(text, report);
+  if (report.refusing_corners) AppendRefusingCorners(text, report);
   if (!report.trials.empty()) AppendTrials(text, report);
   if (const TrialRecord* joined = JoinedTrial(report)) AppendJoinedCorners(text, report, *joined);
   // The lines as written, then each one run on where it is too long.

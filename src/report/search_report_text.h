@@ -2,6 +2,8 @@
 // The search report as plain text, for the designer to read and to paste where others can read it.
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "report/search_report.h"
@@ -19,7 +21,14 @@ inline constexpr std::size_t kLongestLine = 100;
 // spaces.
 std::string SearchReportText(const SearchReport& report);
 
-// A distance with three significant figures ("0.500", "1.41", "1230", "0"); "inf" and "nan" as such.
+// The move sector's surface whose corners the report offers to read (RefusingCorners): the one that
+// refused the nearest pairing as not planar or not convex, else the first such in the report's reasons,
+// else the first pairing line's that names one (a pairing a surface refused and the editor then joined);
+// none for a press without a surface refusal.
+std::optional<std::int32_t> RefusingSurface(const SearchReport& report);
+
+// A distance with three significant figures ("0.500", "1.41", "1230"), a zero as "0.000"; "inf" and "nan"
+// as such.
 std::string ThreeFigures(double value);
 
 }  // namespace quorvil

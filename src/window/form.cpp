@@ -1,7 +1,10 @@
 #include "window/form.h"
 
+#include <cstdint>
+#include <optional>
 #include <utility>
 
+#include "adjoin/refusing_corners.h"
 #include "common/raised_flag.h"
 #include "ui/error_text.h"
 
@@ -9,6 +12,7 @@ namespace quorvil {
 
 TForm1::TForm1(Platform& platform, SearchHost& search, LinkState& link)
     : platform_(platform),
+      jed_app_(link.JedApp),
       boxes_(platform, by_key_),
       link_(platform, link.JedApp),
       selection_(link.JedApp, link.SurfaceSelection, {StayBox, MoveBox, StaySelText, MoveSelText}, boxes_),
@@ -64,6 +68,15 @@ void TForm1::DeliverMouseUp(int control_id, MouseButton button, int x, int y) {
   if (control_id == control_id::kAdjoinButton) {
     Run([this, button, x, y] { AdjoinButtonMouseUp(button, x, y); });
   }
+}
+
+void TForm1::DeliverRefusingCorners(std::size_t place) {
+  if (place >= presses_.size() || !presses_.CornersOffered(place)) return;
+  Run([this, place] {
+    const std::optional<std::int32_t> surface = presses_.CornersSurface(place);
+    if (!surface || !presses_.CornersOffered(place)) return;
+    presses_.AddCorners(place, ReadRefusingCorners(jed_app_, presses_.Report(place), *surface));
+  });
 }
 
 KeyAnswer TForm1::DeliverAdjoinKey(bool dialog_open) {

@@ -70,6 +70,10 @@ class TForm1 {
   bool handler_running() const { return handler_running_; }
   // The presses the search report keeps.
   const PressHistory& presses() const { return presses_; }
+  // The search report's request for the corners of the surface that refused the press at `place`:
+  // read from the editor once, as the level is now, and kept with that press (PressHistory::AddCorners);
+  // nothing for a press that offers none or has them already, nor while a handler runs.
+  void DeliverRefusingCorners(std::size_t place);
 
   // Event handlers.
   void FormCreate();
@@ -87,8 +91,9 @@ class TForm1 {
   void Run(Handler&& handler);
 
   Platform& platform_;
-  bool by_key_ = false;  // the event that runs was started by the adjoin key
-  PressBoxes boxes_;     // before the behaviours that show them
+  const host::EditorRef& jed_app_;  // the application object, for the reads the search report asks for
+  bool by_key_ = false;             // the event that runs was started by the adjoin key
+  PressBoxes boxes_;                // before the behaviours that show them
   PressHistory presses_;
   std::array<Control*, kControlCount> controls_{
 #define QUORVIL_CONTROL(row, ...) &row,

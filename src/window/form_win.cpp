@@ -39,6 +39,7 @@ FormWindow::FormWindow(Win32Platform& platform, LinkState& link, HINSTANCE insta
       feedback_(platform, system_menu_),
       form_(platform, feedback_, link) {
   system_menu_.ShowPressesOf(form_.presses());
+  system_menu_.ReadCornersWith([this](std::size_t place) { form_.DeliverRefusingCorners(place); });
 }
 
 // The child windows draw with the fonts, brushes and logo, which the members free after this.

@@ -221,6 +221,14 @@ standin::LevelModel AlreadyOnTheStaySurface() {
   return level;
 }
 
+// The same, but one corner of the surface to move (sector 1's vertex 0) a quarter higher in z than the
+// stay corner it lies on: in x and y every corner still meets its partner, yet the surfaces do not meet.
+standin::LevelModel OnTheStaySurfaceButOneCornerInZ() {
+  standin::LevelModel level = AlreadyOnTheStaySurface();
+  level.sectors[1].vertices[0].z += 0.25;
+  return level;
+}
+
 using Arrange = std::function<void(standin::Editor&, RecordingSearchHost&)>;
 
 Arrange Override(const char* receiver, const char* name, host::Variant answer) {
@@ -363,6 +371,17 @@ std::vector<PressCase> PressCases() {
            {"2 " + MoveSurface(1) + " is not planar"}, Judged::kByLevelNoJoin)
           .Nearest("not tried: the search was stopped after pairing 2")
           .RefusedAll(RefusedAllLine(1, 2, "flat")),
+      // A corner off its partner in z alone: the nearest pairing moves it, the surfaces do not meet.
+      Case("meet_but_one_corner_in_z_usual", OnTheStaySurfaceButOneCornerInZ, kUsual, kPlanarSurfaces,
+           NoAdjoinKey, kNoPairing, 8, kCannotLine, {"8 " + MoveSurface(1) + " is not planar"},
+           Judged::kByLevelNoJoin)
+          .Nearest(MoveSurface(1) + " is not planar")
+          .RefusedAll(RefusedAllLine(1, 8, "flat")),
+      Case("meet_but_one_corner_in_z_fast", OnTheStaySurfaceButOneCornerInZ, kFast, kPlanarSurfaces,
+           NoAdjoinKey, kNoPairing, 8, kCannotLine, {"8 " + MoveSurface(1) + " is not planar"},
+           Judged::kByLevelNoJoin)
+          .Nearest(MoveSurface(1) + " is not planar")
+          .RefusedAll(RefusedAllLine(1, 8, "flat")),
       Case("done_at_once_fast", Prisms, kFast, kAll, nullptr, kDone, 1,
            "Ended: DONE, pairing 1 of 8, reversed, rotation 1", {"1 joined"}),
       Case("done_later_usual", Prisms, kUsual, kAll, nullptr, kDone, 6,
@@ -596,13 +615,15 @@ TEST_P(SearchReportTest, SaysHowThePressEndedAndWhatEachPairingCameTo) {
     }
     ASSERT_FALSE(what.empty()) << "the nearest pairing was not tried: the case says why";
     const std::string head = "Nearest pairing: " + PairingName(expected.pairing) + ": ";
-    EXPECT_EQ(nearest_lines,
-              expected.meets ? head + "the two surfaces already meet, corner to corner\n  " + what
-                             : head + what + "\n  farthest corner " + ThreeFigures(expected.farthest) +
-                                   ": move corner " + std::to_string(expected.move_corner) + " (vertex " +
-                                   std::to_string(VertexOf(before_, move, expected.move_corner)) +
-                                   ") to stay corner " + std::to_string(expected.stay_corner) + " (vertex " +
-                                   std::to_string(VertexOf(before_, stay, expected.stay_corner)) + ")");
+    EXPECT_EQ(nearest_lines, expected.meets
+                                 ? head + "the two surfaces already meet, corner to corner\n  " + what
+                                 : head + what + "\n  farthest corner " + ThreeFigures(expected.farthest) +
+                                       ": move corner " + std::to_string(expected.move_corner) + " (sector " +
+                                       std::to_string(move.sc) + ", vertex " +
+                                       std::to_string(VertexOf(before_, move, expected.move_corner)) +
+                                       ") to stay corner " + std::to_string(expected.stay_corner) +
+                                       " (sector " + std::to_string(stay.sc) + ", vertex " +
+                                       std::to_string(VertexOf(before_, stay, expected.stay_corner)) + ")");
   }
   // One surface that refused every pairing, or no such line.
   EXPECT_EQ(Block(text, "Sector 1, surface "), c.refused_all);
@@ -646,8 +667,9 @@ TEST_P(SearchReportTest, SaysHowThePressEndedAndWhatEachPairingCameTo) {
     EXPECT_EQ(corner.move_vertex, VertexOf(before_, move, j));
     EXPECT_EQ(corner.stay_vertex, VertexOf(before_, stay, corner.stay_corner));
     EXPECT_EQ(after_join[static_cast<std::size_t>(j)],
-              "move corner " + std::to_string(j) + " (vertex " + std::to_string(corner.move_vertex) +
-                  ") to stay corner " + std::to_string(corner.stay_corner) + " (vertex " +
+              "move corner " + std::to_string(j) + " (sector " + std::to_string(move.sc) + ", vertex " +
+                  std::to_string(corner.move_vertex) + ") to stay corner " +
+                  std::to_string(corner.stay_corner) + " (sector " + std::to_string(stay.sc) + ", vertex " +
                   std::to_string(corner.stay_vertex) + "): " + ThreeFigures(corner.distance));
   }
 }

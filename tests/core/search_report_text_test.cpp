@@ -79,7 +79,7 @@ TEST(SearchReportTextTest, TheLinesAreExactlyAsWritten) {
   EXPECT_EQ(
       Block(text, "Nearest pairing: "),
       "Nearest pairing: reversed, rotation 1: sector 1, surface 2 (move sector) is not planar; then joined\n"
-      "  farthest corner 0.500: move corner 2 (vertex 6) to stay corner 0 (vertex 9)");
+      "  farthest corner 0.500: move corner 2 (sector 1, vertex 6) to stay corner 0 (sector 0, vertex 9)");
   // Largest count first; a pairing a surface check refused and the adjoin then joined counts as joined.
   EXPECT_THAT(
       Section(text, "Reasons"),
@@ -107,11 +107,12 @@ TEST(SearchReportTextTest, TheLinesAreExactlyAsWritten) {
   // Joined where the pairing took the corners: each corner's line, with the editor's vertex numbers.
   const std::string moved = SearchReportText(JoinedAsMoved());
   EXPECT_THAT(Lines(moved), ::testing::Contains("Ended: DONE, pairing 6 of 8, reversed, rotation 1"));
-  EXPECT_THAT(Section(moved, "After the join, where each corner of the surface to move is now:"),
-              ElementsAre("move corner 0 (vertex 4) to stay corner 2 (vertex 10): 0.500",
-                          "move corner 1 (vertex 5) to stay corner 1 (vertex 9): 0.500",
-                          "move corner 2 (vertex 6) to stay corner 0 (vertex 8): 0.500",
-                          "move corner 3 (vertex 7) to stay corner 3 (vertex 11): 0.250"));
+  EXPECT_THAT(
+      Section(moved, "After the join, where each corner of the surface to move is now:"),
+      ElementsAre("move corner 0 (sector 1, vertex 4) to stay corner 2 (sector 0, vertex 10): 0.500",
+                  "move corner 1 (sector 1, vertex 5) to stay corner 1 (sector 0, vertex 9): 0.500",
+                  "move corner 2 (sector 1, vertex 6) to stay corner 0 (sector 0, vertex 8): 0.500",
+                  "move corner 3 (sector 1, vertex 7) to stay corner 3 (sector 0, vertex 11): 0.250"));
   EXPECT_THAT(Section(moved, "Pairings tried").back(),
               ::testing::EndsWith("6: reversed, rotation 1 (0.500): joined"));
   EXPECT_EQ(text.back(), '\n');
@@ -161,7 +162,8 @@ TEST(SearchReportTextTest, ThePressIsNamedAsFarAsItGot) {
   std::string text = SearchReportText(report);
   EXPECT_THAT(Lines(text),
               ElementsAre("Quorvil search report", "", "Surface to stay: sector 3, surface 2",
-                          "Surface to move: sector 3, surface 5", "Corners: not counted", "Search: not begun",
+                          "Surface to move: sector 3, surface 5",
+                          "Corners: not counted (the press ended before counting them)", "Search: not begun",
                           "Checks ticked: none",
                           "Ended: CANNOT ADJOIN SURFACES IN THE SAME SECTOR: nothing was asked of "
                           "the editor"));
@@ -308,7 +310,7 @@ TEST(SearchReportTextTest, TheNearestPairingSaysWhatBecameOfIt) {
   const Pairing nearest = {true, 1};
   const std::string head = "Nearest pairing: reversed, rotation 1: ";
   const std::string farthest =
-      "\n  farthest corner 0.750: move corner 2 (vertex 6) to stay corner 0 (vertex 9)";
+      "\n  farthest corner 0.750: move corner 2 (sector 1, vertex 6) to stay corner 0 (sector 0, vertex 9)";
   const std::string meet = "the two surfaces already meet, corner to corner\n  ";
   const struct {
     const char* label;
@@ -472,8 +474,8 @@ TEST(SearchReportTextTest, DistancesHaveThreeSignificantFigures) {
     double value;
     const char* text;
   } cases[] = {
-      {0.0, "0"},
-      {-0.0, "0"},
+      {0.0, "0.000"},
+      {-0.0, "0.000"},
       {0.5, "0.500"},
       {1.4142135, "1.41"},
       {12.34, "12.3"},

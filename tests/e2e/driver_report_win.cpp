@@ -19,6 +19,10 @@ HWND ReportDialog() { return FindVisible(L"#32770", quorvil::kSearchReportTitle)
 
 std::wstring WideTextOf(HWND hwnd) { return Wide(TextOf(hwnd)); }
 
+std::string ButtonState(HWND button) {
+  return button == nullptr ? "none" : IsWindowEnabled(button) ? "enabled" : "greyed";
+}
+
 // The width the longest line of `text` needs in the report's font at `dpi` (the dialog's own font,
 // made again here: a font does not cross processes).
 int LongestLineWidth(const std::wstring& text, UINT dpi) {
@@ -62,6 +66,17 @@ int ReadReport(DWORD timeout_ms) {
   PrintMonitor(dialog);
   Print("copy: " + TextOf(GetDlgItem(dialog, quorvil::kSearchReportCopyId)));
   Print("close: " + TextOf(GetDlgItem(dialog, quorvil::kSearchReportCloseId)));
+  const HWND corners = GetDlgItem(dialog, quorvil::kSearchReportCornersId);
+  Print("corners: " + TextOf(corners) + ", " + ButtonState(corners));
+  const bool sideways = (GetWindowLongW(text_box, GWL_STYLE) & WS_HSCROLL) != 0;
+  Print(std::string("sideways scroll bar: ") + (sideways ? "shown" : "none"));
+  if (owner != nullptr) {
+    RECT main{};
+    GetWindowRect(owner, &main);
+    RECT both{};
+    Print("owner rect: " + RectText(main));
+    Print(std::string("covers its owner: ") + (IntersectRect(&both, &main, &r) ? "yes" : "no"));
+  }
   // The text last, a line each, after a line of its own.
   Print("text:");
   std::string lines = Utf8(text);
@@ -123,10 +138,6 @@ int ReportCopy() {
 // The first line of `text`, without its line end.
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find_first_of("\r\n")); }
 
-std::string ButtonState(HWND button) {
-  return button == nullptr ? "none" : IsWindowEnabled(button) ? "enabled" : "greyed";
-}
-
 int ReportHeading(const std::wstring& line, DWORD timeout_ms) {
   const std::string wanted = Utf8(line);
   std::string shown;
@@ -151,12 +162,44 @@ int ReportHeading(const std::wstring& line, DWORD timeout_ms) {
   return kDone;
 }
 
+// Presses the dialog's corners button (posted BM_CLICK) and waits until it is greyed and the text holds
+// more than it did: the button then, and the lines added.
+int ReportCorners(DWORD timeout_ms) {
+  const HWND dialog = ReportDialog();
+  if (dialog == nullptr) {
+    return Fail(kProgramFault, "looked for the dialog captioned " +
+                                   Quoted(Utf8(quorvil::kSearchReportTitle)) + ", found none (" +
+                                   VisibleWindows() + ")");
+  }
+  const HWND button = GetDlgItem(dialog, quorvil::kSearchReportCornersId);
+  const HWND text_box = GetDlgItem(dialog, quorvil::kSearchReportTextId);
+  const std::string before = TextOf(text_box);
+  PostMessageW(button, BM_CLICK, 0, 0);
+  const bool added = WaitFor(
+      timeout_ms, [&] { return !IsWindowEnabled(button) && TextOf(text_box).size() > before.size(); });
+  Print("corners: " + TextOf(button) + ", " + ButtonState(button));
+  if (!added) {
+    return Fail(kProgramFault, "waited " + std::to_string(timeout_ms) +
+                                   " ms for the corners button to add lines and grey itself");
+  }
+  Print("text:");
+  std::string lines = TextOf(text_box);
+  std::erase(lines, '\r');
+  Print(lines);
+  return kDone;
+}
+
 constexpr Command kCommands[] = {
     {L"read-report", 1,
      "<timeout-ms>: waits for the search report's dialog: its owner, its rect and its text box's client "
      "width, the width its longest line needs in the dialog's font at the driver's DPI, its monitor and "
-     "work area as the driver sees them, and its text",
+     "work area as the driver sees them, its corners button (text, enabled or greyed), whether its text "
+     "shows a sideways scroll bar, its owner's rect and whether it covers it, and its text",
      [](const Args& a) { return ReadReport(a.Ms(1)); }},
+    {L"report-corners", 1,
+     "<timeout-ms>: presses the dialog's corners button (posted BM_CLICK) and waits until it is greyed "
+     "and the text has grown: the button's text and state, then the text",
+     [](const Args& a) { return ReportCorners(a.Ms(1)); }},
     {L"report-copy", 0,
      "presses the dialog's Copy (posted BM_CLICK) and answers whether the clipboard then holds the "
      "dialog's text",

@@ -144,6 +144,15 @@ int Resize(const Args& a) {
   return 0;
 }
 
+int MoveTo(const Args& a) {
+  const HWND main = RequireMain();
+  SetWindowPos(main, nullptr, a.Int(1), a.Int(2), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT r{};
+  GetWindowRect(main, &r);
+  Print("rect: " + RectText(r));
+  return 0;
+}
+
 int Maximize(const Args&) {
   const HWND main = RequireMain();
   PostMessageW(main, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
@@ -197,6 +206,7 @@ constexpr Command kCommands[] = {
     {L"screen-point", 1, "<control>: the control's centre in screen coordinates: \"point: X Y\"",
      &ScreenPoint},
     {L"resize", 2, "<width> <height>: gives the main window that outer size", &Resize},
+    {L"move-to", 2, "<x> <y>: moves the main window's top left corner there, in screen coordinates", &MoveTo},
     {L"maximize", 0, "maximises the main window", &Maximize},
     {L"minimize", 1, "<timeout-ms>: minimizes the main window (SC_MINIMIZE posted) and waits until it is",
      &Minimize},

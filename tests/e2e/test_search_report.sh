@@ -89,7 +89,7 @@ printf '%s\n' "$REPORT_TEXT" >"$E2E_ARTIFACTS/search_report.txt"
 e2e_screenshot search_report_96dpi
 expect_line "Ended: CANNOT MAKE A VALID ADJOIN, after 8 of 8 pairings" "the ending"
 expect_line "Nearest pairing: reversed, rotation 0: sector 1, surface 1 (move sector) is not planar" "the nearest pairing"
-expect_line "  farthest corner 0.707: move corner 1 (vertex 7) to stay corner 2 (vertex 6)" "its farthest corner"
+expect_line "  farthest corner 0.707: move corner 1 (sector 1, vertex 7) to stay corner 2 (sector 0, vertex 6)" "its farthest corner"
 expect_line "4 sector 1, surface 0 (move sector) is not planar" "a reason and its count"
 expect_line "1 sector 1, surface 1 (move sector) is not planar" "another"
 expect_line "1 sector 1, surface 2 (move sector) is not convex" "another"
@@ -148,12 +148,12 @@ printf '%s\n' "$REPORT_TEXT" >"$E2E_ARTIFACTS/search_report_join.txt"
 e2e_screenshot search_report_join
 expect_line "Ended: DONE, pairing 5 of 8, reversed, rotation 0" "the join"
 expect_line "Nearest pairing: reversed, rotation 0: joined" "the nearest pairing, the one joined"
-expect_line "  farthest corner 0.500: move corner 3 (vertex 0) to stay corner 0 (vertex 1)" "its farthest corner"
+expect_line "  farthest corner 0.500: move corner 3 (sector 1, vertex 0) to stay corner 0 (sector 0, vertex 1)" "its farthest corner"
 # The demo's surface to move is sector 1's [4, 7, 3, 0], the surface to stay sector 0's [1, 2, 6, 5].
-expect_line "move corner 0 (vertex 4) to stay corner 3 (vertex 5): 0.500" "a corner after the join"
-expect_line "move corner 1 (vertex 7) to stay corner 2 (vertex 6): 0.500" "another"
-expect_line "move corner 2 (vertex 3) to stay corner 1 (vertex 2): 0.500" "another"
-expect_line "move corner 3 (vertex 0) to stay corner 0 (vertex 1): 0.500" "another"
+expect_line "move corner 0 (sector 1, vertex 4) to stay corner 3 (sector 0, vertex 5): 0.500" "a corner after the join"
+expect_line "move corner 1 (sector 1, vertex 7) to stay corner 2 (sector 0, vertex 6): 0.500" "another"
+expect_line "move corner 2 (sector 1, vertex 3) to stay corner 1 (sector 0, vertex 2): 0.500" "another"
+expect_line "move corner 3 (sector 1, vertex 0) to stay corner 0 (sector 0, vertex 1): 0.500" "another"
 e2e_step post-key-window "$dialog" escape
 e2e_step wait-gone "$dialog" 5000
 quorvil_close
