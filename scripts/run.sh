@@ -22,6 +22,12 @@ screenshot="$root/build/run-screenshot.png"
 calls_log="$root/build/run-calls.log"
 
 say() { printf '[run] %s\n' "$*" >&2; }
+# Runs a command that may wait long, so that Ctrl+C ends the run at once: bash keeps a signal's trap
+# until the command in front ends, but not while it waits in the wait builtin.
+interruptible() {
+  "$@" &
+  wait $!
+}
 
 if [ "${QUORVIL_RUN_NO_BUILD:-0}" != 1 ]; then
   bash "$root/scripts/setup.sh"
@@ -103,7 +109,7 @@ say "starting the stand-in editor with ${level#"$root"/} ($level_name); its call
   </dev/null &
 standin_pid=$!
 # Its window shows once its class object is registered.
-if ! e2e_driver wait-window "JED stand-in — $level_name" 120000 >/dev/null; then
+if ! interruptible e2e_driver wait-window "JED stand-in — $level_name" 120000 >/dev/null; then
   say "the stand-in's window did not come"
   cat "$E2E_TMP/standin.out" >&2
   exit 1
@@ -112,16 +118,16 @@ fi
 say "starting Quorvil"
 "$E2E_WINE" "$build/quorvil.exe" >"$E2E_TMP/quorvil.out" 2>&1 </dev/null &
 quorvil_pid=$!
-e2e_driver wait-window "$E2E_MAIN_CAPTION" 120000 >/dev/null || say "Quorvil's window did not come"
-sleep 3
-if import -window root "$screenshot"; then
+interruptible e2e_driver wait-window "$E2E_MAIN_CAPTION" 120000 >/dev/null || say "Quorvil's window did not come"
+interruptible sleep 3
+if interruptible import -window root "$screenshot"; then
   say "screenshot: $screenshot"
 else
   say "no screenshot could be taken"
 fi
 
 if [ "$virtual" -eq 1 ]; then
-  e2e_driver post-close >/dev/null || true
+  interruptible e2e_driver post-close >/dev/null || true
 else
   say "close Quorvil's window to end; the stand-in ends with it"
 fi
