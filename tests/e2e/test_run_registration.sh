@@ -37,11 +37,13 @@ resume_session() {
   e2e_hold_desktop || exit 2
 }
 
-# run.sh in a process group of its own, as from a terminal of its own; sets RUN_PID.
+# run.sh in a process group of its own, as from a terminal of its own; sets RUN_PID. A command started
+# in the background of a script ignores SIGINT, and a shell cannot trap what it was started ignoring:
+# so SIGINT is set back to its default first, as a terminal leaves it.
 start_run() {
   : >"$run_out"
   env -u DISPLAY TMPDIR="$E2E_TMP" QUORVIL_PREFIX="$WINEPREFIX" QUORVIL_BUILD="$E2E_BUILD" QUORVIL_RUN_NO_BUILD=1 \
-    setsid bash "$E2E_ROOT/scripts/run.sh" >"$run_out" 2>&1 </dev/null &
+    setsid env --default-signal=INT bash "$E2E_ROOT/scripts/run.sh" >"$run_out" 2>&1 </dev/null &
   RUN_PID=$!
 }
 
