@@ -42,7 +42,7 @@ resume_session() {
 # so SIGINT is set back to its default first, as a terminal leaves it.
 start_run() {
   : >"$run_out"
-  env -u DISPLAY TMPDIR="$E2E_TMP" QUORVIL_PREFIX="$WINEPREFIX" QUORVIL_BUILD="$E2E_BUILD" QUORVIL_RUN_NO_BUILD=1 \
+  env -u DISPLAY QUORVIL_PREFIX="$WINEPREFIX" QUORVIL_BUILD="$E2E_BUILD" QUORVIL_RUN_NO_BUILD=1 \
     setsid env --default-signal=INT bash "$E2E_ROOT/scripts/run.sh" >"$run_out" 2>&1 </dev/null &
   RUN_PID=$!
 }
@@ -110,9 +110,14 @@ expect_keys_as_before "after run.sh stopped by Ctrl+C"
 expect_refusal_alone "after run.sh stopped by Ctrl+C" int
 
 e2e_log "--- run.sh killed once Quorvil starts, then run again"
+# A killed run.sh cannot remove its folder of temporary files: the test does.
+run_tmps_before="$(ls -d /tmp/quorvil-run.* 2>/dev/null || true)"
 start_run
 stop_run_at "starting Quorvil" KILL
 resume_session
+for dir in $(ls -d /tmp/quorvil-run.* 2>/dev/null || true); do
+  grep -qxF "$dir" <<<"$run_tmps_before" || [ ! -f "$dir/register.out" ] || rm -rf "$dir"
+done
 left="$(export_keys)"
 [ "$left" != "$before" ] || e2e_fail "a run.sh killed midway left no registration: the case shows nothing"
 start_run
