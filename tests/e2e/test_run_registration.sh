@@ -32,7 +32,8 @@ export_keys() {
 
 # The prefix's server and desktop again, as the boot left them, after run.sh ended its session.
 resume_session() {
-  e2e_end_wine
+  # run.sh ends its session itself (it is the test's): then there is no server left to end.
+  e2e_end_wine || true
   "$E2E_WINESERVER" -p
   e2e_hold_desktop || exit 2
 }
