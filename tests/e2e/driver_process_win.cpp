@@ -81,9 +81,12 @@ int RunWatch(const std::wstring& exe, DWORD timeout_ms) {
   }
   Print("shown-count: " + std::to_string(shown));
   if (!ended) {
+    // Said before the program is ended, so that a test which then finds it gone can say why first.
+    const std::string name = Utf8(path.substr(path.find_last_of(L"\\/") + 1));
+    Print("watch-ended: " + std::to_string(timeout_ms));
     Print("exit: timeout");
     TerminateProcess(process.hProcess, 255);
-    return Fail(kProgramFault, "the program still ran after " + std::to_string(timeout_ms) + " ms; ended it");
+    return Fail(kProgramFault, "the watch ended " + name + " after " + std::to_string(timeout_ms) + " ms");
   }
   DWORD code = 0;
   GetExitCodeProcess(process.hProcess, &code);

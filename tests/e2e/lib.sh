@@ -2,12 +2,14 @@
 # checks. Source it from a test script, then call e2e_boot.
 #
 #   QUORVIL_BUILD      folder with quorvil.exe and the test programs (default: build/win64)
+#   QUORVIL_E2E_ARTIFACTS  where screenshots and kept standard errors go (default: build/e2e-artifacts)
+#   QUORVIL_WATCH_MS   the far limit of a program's watch (quorvil_watch; default 600000)
 
 set -euo pipefail
 
 E2E_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 E2E_BUILD="${QUORVIL_BUILD:-$E2E_ROOT/build/win64}"
-E2E_ARTIFACTS="$E2E_ROOT/build/e2e-artifacts"
+E2E_ARTIFACTS="${QUORVIL_E2E_ARTIFACTS:-$E2E_ROOT/build/e2e-artifacts}"
 E2E_WINE=/usr/lib/wine/wine64
 E2E_WINESERVER=/usr/lib/wine/wineserver
 E2E_NAME="$(basename "$0" .sh)"
@@ -30,7 +32,22 @@ export WINEDLLOVERRIDES='mscoree,mshtml='
 e2e_log() { printf '[%s] %s\n' "$E2E_NAME" "$*" >&2; }
 
 e2e_fail() {
+  e2e_watch_ended
   e2e_log "FAIL: $*"
+  E2E_FAILURES=$((E2E_FAILURES + 1))
+}
+
+# A watch (quorvil_watch) that ran out of time has ended its program, and every check after that fails
+# for it: so the first failure after it says so first, once per watch.
+E2E_WATCHES_TOLD=" "
+e2e_watch_ended() {
+  [ -n "${QUORVIL_WATCH:-}" ] && [ -f "$QUORVIL_WATCH" ] || return 0
+  [[ "$E2E_WATCHES_TOLD" != *" $QUORVIL_WATCH "* ]] || return 0
+  local ms
+  ms="$(sed -n 's/^watch-ended: //p' "$QUORVIL_WATCH" | tr -d '\r' | head -n 1)"
+  [ -n "$ms" ] || return 0
+  E2E_WATCHES_TOLD+="$QUORVIL_WATCH "
+  e2e_log "FAIL: the watch ended ${QUORVIL_WATCH_NAME:-the program} after $ms ms"
   E2E_FAILURES=$((E2E_FAILURES + 1))
 }
 
@@ -49,7 +66,7 @@ e2e_start_display() {
   Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768}x24" -nolisten tcp 3>"$fifo" >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
   local display
-  read -r -t 20 display <"$fifo" || { e2e_log "Xvfb did not start"; cat "$E2E_TMP/xvfb.log" >&2; return 1; }
+  read -r -t 60 display <"$fifo" || { e2e_log "Xvfb did not give its display within 60 s"; cat "$E2E_TMP/xvfb.log" >&2; return 1; }
   export DISPLAY=":$display"
 }
 
@@ -61,11 +78,32 @@ e2e_stop_display() {
   return 0
 }
 
-# Boots the prefix WINEPREFIX with a plain wineboot and waits until its server has settled.
+# Boots the prefix WINEPREFIX with a plain wineboot and waits until its server has settled. With
+# QUORVIL_E2E_BOOTED_PREFIX (a prefix booted so, its server ended: run_all.sh boots one for the run),
+# WINEPREFIX is a copy of that one instead: the same files a boot makes, without the boot. The copy
+# leaves out the name of the booted prefix's server socket folder, so that its own server gets one of
+# its own.
 e2e_boot_prefix() {
+  local booted="${QUORVIL_E2E_BOOTED_PREFIX:-}"
+  if [ -n "$booted" ]; then
+    [ -f "$booted/system.reg" ] || { e2e_log "QUORVIL_E2E_BOOTED_PREFIX=$booted holds no booted prefix"; return 1; }
+    rm -rf "$WINEPREFIX"
+    cp -a "$booted" "$WINEPREFIX" || { e2e_log "copying the booted prefix $booted failed"; return 1; }
+    rm -f "$WINEPREFIX/wineserver"
+    return 0
+  fi
   mkdir -p "$WINEPREFIX"
   "$E2E_WINE" wineboot >"$E2E_TMP/boot.log" 2>&1 || { e2e_log "wineboot failed"; cat "$E2E_TMP/boot.log" >&2; return 1; }
   "$E2E_WINESERVER" -w
+}
+
+# The folder of the server's socket of prefix WINEPREFIX, which Debian's Wine keeps under /tmp and
+# names in the prefix; nothing when there is none.
+e2e_socket_dir() {
+  [ -r "$WINEPREFIX/wineserver" ] || return 0
+  local name
+  name="$(head -c 64 "$WINEPREFIX/wineserver" | tr -cd 'A-Za-z0-9._-')"
+  [ -z "$name" ] || [ ! -d "/tmp/$name" ] || printf '/tmp/%s' "$name"
 }
 
 e2e_cleanup() {
@@ -73,13 +111,10 @@ e2e_cleanup() {
   set +e
   if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
     e2e_end_wine
-    # Debian's Wine keeps the server's socket folder under /tmp and writes its name into the prefix.
-    local socket_dir=""
-    if [ -r "$WINEPREFIX/wineserver" ]; then
-      socket_dir="/tmp/$(head -c 64 "$WINEPREFIX/wineserver" | tr -cd 'A-Za-z0-9._-')"
-    fi
+    local socket_dir
+    socket_dir="$(e2e_socket_dir)"
     rm -rf "$WINEPREFIX"
-    [ "$socket_dir" != "/tmp/" ] && [ -d "$socket_dir" ] && rm -rf "$socket_dir"
+    [ -z "$socket_dir" ] || rm -rf "$socket_dir"
   fi
   e2e_stop_display
   [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP"
@@ -286,17 +321,26 @@ e2e_expect() {
 # The value of "key: value" in the driver output held in $1.
 e2e_field() { printf '%s\n' "$1" | sed -n "s/^$2: //p" | head -n 1; }
 
-# Starts a Quorvil window program under the driver's watch and waits for its main window. $1: the
-# file for the watch's report; $2: the program (default: the build's quorvil.exe). The watch ends the
-# program after QUORVIL_WATCH_MS milliseconds (default 120000). Sets QUORVIL_WATCH and QUORVIL_WATCH_PID.
-quorvil_start() {
+# Starts a Quorvil window program under the driver's watch. $1: the file for the watch's report; $2:
+# the program (default: the build's quorvil.exe). The watch lasts until the program ends, which the
+# test brings about (quorvil_close, a box answered); QUORVIL_WATCH_MS (default 600000, ten minutes) is
+# only a far limit for a program that never ends, far above any section on a loaded machine. When the
+# watch ran out, the next failing check says so first (e2e_watch_ended). Sets QUORVIL_WATCH,
+# QUORVIL_WATCH_NAME and QUORVIL_WATCH_PID.
+quorvil_watch() {
   QUORVIL_WATCH="$1"
   local exe="${2:-$E2E_BUILD/quorvil.exe}"
   [ -f "$exe" ] || { e2e_log "missing $exe"; exit 2; }
   QUORVIL_WATCH_NAME="$(basename "$exe")"
-  e2e_driver run-watch "$exe" "${QUORVIL_WATCH_MS:-120000}" >"$QUORVIL_WATCH" &
+  : >"$QUORVIL_WATCH"
+  e2e_driver run-watch "$exe" "${QUORVIL_WATCH_MS:-600000}" >"$QUORVIL_WATCH" &
   QUORVIL_WATCH_PID=$!
-  e2e_step wait-window "$E2E_MAIN_CAPTION" 20000
+}
+
+# quorvil_watch, then waits for the program's main window.
+quorvil_start() {
+  quorvil_watch "$@"
+  e2e_step wait-window "$E2E_MAIN_CAPTION" 60000
 }
 
 # Waits until the watched program has ended and checks that it did with status 0; $1 says after what.

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Windows program (win64 preset) and runs every Wine end-to-end test, one fresh prefix
-# each. The last line is "N passed, N failed"; the status is non-zero when any test failed.
+# each: a prefix is booted once for the run, and each test gets a copy of it (e2e_boot_prefix). The
+# last line is "N passed, N failed"; the status is non-zero when any test failed.
 #   QUORVIL_E2E_NO_BUILD=1   use the build folder as it is
-#   QUORVIL_E2E_JOBS=N       how many tests run at once (2)
+#   QUORVIL_E2E_JOBS=N       how many tests run at once (default: the processors this may use, at
+#                            least 2)
+#   QUORVIL_E2E_BOOT_EACH=1  every test boots its prefix itself, as when run alone
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -10,7 +13,7 @@ mkdir -p "$root/build/e2e-artifacts"
 
 if [ "${QUORVIL_E2E_NO_BUILD:-0}" != 1 ]; then
   log="$root/build/e2e-artifacts/build.log"
-  if ! (cd "$root" && cmake --preset win64 && cmake --build --preset win64 -j2) >"$log" 2>&1; then
+  if ! (cd "$root" && cmake --preset win64 && cmake --build --preset win64 -j"$(nproc)") >"$log" 2>&1; then
     tail -n 30 "$log" >&2
     echo "the win64 build failed (see build/e2e-artifacts/build.log)" >&2
     echo "0 passed, 1 failed"
@@ -27,9 +30,47 @@ if [ "${#tests[@]}" -eq 0 ]; then
   exit 1
 fi
 
-# Two at a time: each has its own prefix and display, and most of a test's time is spent waiting on
-# Wine, so the two cores keep busy. QUORVIL_E2E_JOBS=1 runs them one after the other.
-jobs="${QUORVIL_E2E_JOBS:-2}"
+# As many at a time as there are processors, at least two: each has its own prefix and display, and
+# most of a test's time is spent waiting on Wine. QUORVIL_E2E_JOBS=1 runs them one after the other.
+cores="$(nproc)"
+jobs="${QUORVIL_E2E_JOBS:-$((cores > 2 ? cores : 2))}"
+
+# The prefix every test copies, booted once on a display of its own; removed at the end.
+booted_tmp=""
+end_booted() {
+  [ -n "$booted_tmp" ] || return 0
+  (
+    export WINEPREFIX="$booted_tmp/prefix"
+    socket_dir="$(source "$here/lib.sh" && e2e_socket_dir)"
+    rm -rf "$booted_tmp"
+    [ -z "$socket_dir" ] || rm -rf "$socket_dir"
+  )
+}
+if [ "${QUORVIL_E2E_BOOT_EACH:-0}" != 1 ]; then
+  booted_tmp="$(mktemp -d /tmp/quorvil-e2e-booted.XXXXXX)"
+  trap end_booted EXIT
+  trap 'exit 130' INT TERM
+  if ! (
+    unset QUORVIL_E2E_BOOTED_PREFIX E2E_SCREEN
+    source "$here/lib.sh"
+    E2E_TMP="$booted_tmp"
+    export WINEPREFIX="$booted_tmp/prefix"
+    # Wine's menu and file-type entries go into the boot's own folder, not the user's home.
+    export XDG_DATA_HOME="$booted_tmp/xdg-data" XDG_CONFIG_HOME="$booted_tmp/xdg-config"
+    e2e_start_display || exit 1
+    status=0
+    e2e_boot_prefix || status=$?
+    e2e_end_wine
+    e2e_stop_display
+    exit "$status"
+  ) >"$root/build/e2e-artifacts/boot.log" 2>&1; then
+    cat "$root/build/e2e-artifacts/boot.log" >&2
+    echo "booting the prefix the tests copy failed (see build/e2e-artifacts/boot.log)" >&2
+    echo "0 passed, 1 failed"
+    exit 1
+  fi
+  export QUORVIL_E2E_BOOTED_PREFIX="$booted_tmp/prefix"
+fi
 declare -A pid_of=()
 run_one() {
   local name="$1"

@@ -20,15 +20,15 @@ standin_start() {
     >>"$E2E_TMP/standin.out" 2>&1 </dev/null &
   STANDIN_PID=$!
   STANDIN_CAPTION="JED stand-in — $(jq -r .name "$level")"
-  e2e_step wait-window "$STANDIN_CAPTION" 20000
+  e2e_step wait-window "$STANDIN_CAPTION" 60000
 }
 
 # Closes the stand-in's window (taskkill without /F sends it WM_CLOSE, as its close button would)
 # and checks that the server (the Wine process STANDIN_PID) then ends with status 0.
 standin_close() {
   e2e_wine taskkill /im standin-editor.exe >/dev/null || e2e_fail "taskkill found no standin-editor.exe"
-  if ! e2e_poll 200 0.1 standin_ended; then
-    e2e_fail "the stand-in still runs 20 s after its window was closed"
+  if ! e2e_poll 600 0.1 standin_ended; then
+    e2e_fail "the stand-in still runs 60 s after its window was closed"
     return 0
   fi
   local status=0

@@ -11,8 +11,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/standin_lib.sh"
 e2e_boot
 
-# Long enough for two trials over the 300-vertex caps after the input on a busy machine.
-QUORVIL_WATCH_MS=400000
 quorvil_start_long_press
 before="$(standin_call_count)"
 e2e_step post-click SwapButton

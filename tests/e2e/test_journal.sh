@@ -75,10 +75,7 @@ press_and_kill() {
 
 # Quorvil started again: the box at its start, its text matching the glob $2, answered $3 (yes or no).
 start_with_box() {
-  QUORVIL_WATCH="$1"
-  QUORVIL_WATCH_NAME=quorvil.exe
-  e2e_driver run-watch "$E2E_BUILD/quorvil.exe" "${QUORVIL_WATCH_MS:-120000}" >"$QUORVIL_WATCH" &
-  QUORVIL_WATCH_PID=$!
+  quorvil_watch "$1"
   e2e_step wait-box Quorvil 30000
   local text
   text="$(e2e_field "$E2E_OUT" text)"

@@ -7,8 +7,8 @@ e2e_boot
 
 # The driver starts the program and records every top-level window of it that becomes visible.
 watch_log="$E2E_TMP/watch.log"
-e2e_driver run-watch "$E2E_BUILD/quorvil.exe" 30000 >"$watch_log" &
-watch_pid=$!
+quorvil_watch "$watch_log"
+watch_pid=$QUORVIL_WATCH_PID
 
 e2e_step wait-box Quorvil 20000
 box="$E2E_OUT"
