@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j2 --target convert_fuzz level_file_fuzz journal_fuzz
+cmake --build --preset fuzz -j2 --target convert_fuzz level_file_fuzz journal_fuzz pair_plan_fuzz
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 for target in build/fuzz/tests/fuzz/*_fuzz; do
