@@ -33,7 +33,7 @@ std::int32_t CommonCount(std::span<const TSavedVertex> stay, std::span<const TSa
 
 // Trial t's pairing with its measure, as both rankings below read it.
 RankedPairing RankOf(std::span<const TSavedVertex> stay, std::span<const TSavedVertex> move, std::int32_t n,
-              std::int64_t t) {
+                     std::int64_t t) {
   const Pairing pairing = DefaultPairing(n, t);
   const double sum = SquaredDistanceSum(stay, move, n, pairing);
   return {pairing, std::isfinite(sum), sum};

@@ -85,7 +85,8 @@ PairPlan PlanPairs(const SelectionPool& pool) {
     if (!CanJoin(pool[a])) continue;
     for (std::size_t b = a + 1; b < m; ++b) {
       if (!CanJoin(pool[b]) || !CanPair(pool[a], pool[b])) continue;
-      candidates.push_back({a, b, NearestRankedPairing(pool[a].corners.positions, pool[b].corners.positions)});
+      candidates.push_back(
+          {a, b, NearestRankedPairing(pool[a].corners.positions, pool[b].corners.positions)});
     }
   }
   // Made in the order of the pool's indices: the stable sort keeps it for equal distances.
@@ -93,8 +94,8 @@ PairPlan PlanPairs(const SelectionPool& pool) {
                    [](const Candidate& x, const Candidate& y) { return Nearer(x.nearest, y.nearest); });
 
   PairPlan plan;
-  std::vector<std::size_t> taken_with(m, kNone);  // the other surface of the pair that took it
-  std::vector<bool> refused(m, false);            // taken by a pair not to be joined
+  std::vector<std::size_t> taken_with(m, kNone);      // the other surface of the pair that took it
+  std::vector<bool> refused(m, false);                // taken by a pair not to be joined
   std::vector<const Candidate*> nearest(m, nullptr);  // each surface's nearest candidate
   std::vector<const Candidate*> taken_by(m, nullptr);
   JoinedVertices joined;
@@ -182,7 +183,8 @@ bool SwapPair(const SelectionPool& pool, PairPlan& plan, std::size_t row) {
 std::vector<PairToJoin> PairsToJoin(const SelectionPool& pool, const PairPlan& plan) {
   std::vector<PairToJoin> pairs;
   pairs.reserve(plan.pairs.size());
-  for (const PlannedPair& pair : plan.pairs) pairs.push_back({pool[pair.stay].number, pool[pair.move].number});
+  for (const PlannedPair& pair : plan.pairs)
+    pairs.push_back({pool[pair.stay].number, pool[pair.move].number});
   return pairs;
 }
 

@@ -69,7 +69,7 @@ struct LeftOverSurface {
 };
 
 struct PairPlan {
-  std::vector<PlannedPair> pairs;         // in the order they are to be joined
+  std::vector<PlannedPair> pairs;          // in the order they are to be joined
   std::vector<LeftOverSurface> left_over;  // in the pool's order
 };
 

@@ -97,8 +97,8 @@ void SelectionReader::ReadPool(SelectionReading& reading) {
   const host::Variant answer = jed::NMultiSelected(jed_app_, jed::kSurfaceMultiselection);
   const std::int32_t count = host::ToInt32(answer, "NMultiSelected");
   if (count < 0) {
-    throw host::EditorError(host::Fault::kBadAnswer,
-                            "NMultiSelected: the editor answered " + answer.Describe() + ", which is not a count.");
+    throw host::EditorError(host::Fault::kBadAnswer, "NMultiSelected: the editor answered " +
+                                                         answer.Describe() + ", which is not a count.");
   }
   reading.multiselected = count;
   if (count == 0) {

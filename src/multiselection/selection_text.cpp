@@ -122,8 +122,8 @@ std::string LeftOverText(const SelectionPool& pool, const PairPlan& plan, const 
         return text + "either would pull apart " + JoinName(pool, plan, left.pulled_by_surface) + ".";
       }
       return text + SurfaceName(surface.number, false) + " would pull apart " +
-             JoinName(pool, plan, left.pulled_by_surface) + ", and moving " + SurfaceName(partner, false) + " " +
-             JoinName(pool, plan, left.pulled_by_partner) + ".";
+             JoinName(pool, plan, left.pulled_by_surface) + ", and moving " + SurfaceName(partner, false) +
+             " " + JoinName(pool, plan, left.pulled_by_partner) + ".";
     }
   }
   return name;

@@ -31,7 +31,7 @@ std::vector<std::string> PlanLines(const SelectionPool& pool, const PairPlan& pl
 struct PairOutcome {
   SurfaceNumber stay;
   SurfaceNumber move;
-  std::optional<SearchEnding> ending;                // none: not tried
+  std::optional<SearchEnding> ending;                 // none: not tried
   PressMessage pre_check = PressMessage::kNoPairing;  // the check's message, for kPreCheck
 };
 

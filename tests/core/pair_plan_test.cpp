@@ -36,11 +36,13 @@ const PlanCase kPlanCases[] = {
     {"one_sector_never_pairs",
      {{.sector = 0, .x = 1}, {.sector = 0, .surface = 1, .x = 1.5}},
      {"Sector 0, surface 0: no surface of another sector in the selection has 4 corners and is free to join.",
-      "Sector 0, surface 1: no surface of another sector in the selection has 4 corners and is free to join."}},
+      "Sector 0, surface 1: no surface of another sector in the selection has 4 corners and is free to "
+      "join."}},
     {"counts_must_be_equal",
      {{.sector = 0, .x = 1}, {.sector = 1, .corners = 5, .x = 1.5}, {.sector = 2, .corners = 5, .x = 2}},
      {"Sector 2, surface 0 onto sector 1, surface 0: 5 corners, farthest 0.500",
-      "Sector 0, surface 0: no surface of another sector in the selection has 4 corners and is free to join."}},
+      "Sector 0, surface 0: no surface of another sector in the selection has 4 corners and is free to "
+      "join."}},
     {"fewer_than_three_corners",
      {{.sector = 0, .corners = 2, .x = 1},
       {.sector = 1, .corners = 2, .x = 1.5},
@@ -57,17 +59,24 @@ const PlanCase kPlanCases[] = {
       "Sector 1, surface 0: already adjoined."}},
     // (0, 2) and (1, 3) are as near: the first surface's index decides.
     {"tie_by_the_first_surface",
-     {{.sector = 0, .x = 1}, {.sector = 1, .x = 1, .y = 10}, {.sector = 2, .x = 1.5}, {.sector = 3, .x = 1.5, .y = 10}},
+     {{.sector = 0, .x = 1},
+      {.sector = 1, .x = 1, .y = 10},
+      {.sector = 2, .x = 1.5},
+      {.sector = 3, .x = 1.5, .y = 10}},
      {"Sector 2, surface 0 onto sector 0, surface 0: 4 corners, farthest 0.500",
       "Sector 3, surface 0 onto sector 1, surface 0: 4 corners, farthest 0.500"}},
     // (0, 1) and (0, 2) are as near: the second surface's index decides.
     {"tie_by_the_second_surface",
      {{.sector = 0, .x = 1}, {.sector = 1, .x = 1.5}, {.sector = 2, .x = 0.5}},
      {"Sector 1, surface 0 onto sector 0, surface 0: 4 corners, farthest 0.500",
-      "Sector 2, surface 0: its nearest partner, sector 0, surface 0, pairs as near with sector 1, surface 0, "
+      "Sector 2, surface 0: its nearest partner, sector 0, surface 0, pairs as near with sector 1, surface "
+      "0, "
       "which comes first in the selection."}},
     {"nearest_first_whatever_the_pool_order",
-     {{.sector = 0, .x = 1}, {.sector = 1, .x = 3}, {.sector = 2, .x = 1, .y = 10}, {.sector = 3, .x = 1.25, .y = 10}},
+     {{.sector = 0, .x = 1},
+      {.sector = 1, .x = 3},
+      {.sector = 2, .x = 1, .y = 10},
+      {.sector = 3, .x = 1.25, .y = 10}},
      {"Sector 3, surface 0 onto sector 2, surface 0: 4 corners, farthest 0.250",
       "Sector 1, surface 0 onto sector 0, surface 0: 4 corners, farthest 2.00"}},
     {"the_current_surface_stays",
@@ -76,12 +85,14 @@ const PlanCase kPlanCases[] = {
     {"else_the_earlier_in_the_pool_stays",
      {{.sector = 9, .corners = 3, .y = 50}, {.sector = 3, .x = 1.5}, {.sector = 1, .x = 1}},
      {"Sector 1, surface 0 onto sector 3, surface 0: 4 corners, farthest 0.500",
-      "Sector 9, surface 0: no surface of another sector in the selection has 3 corners and is free to join."}},
+      "Sector 9, surface 0: no surface of another sector in the selection has 3 corners and is free to "
+      "join."}},
     // (2, 0) is 6.25 (1.25 squared, 4 times) and (2, 1) 7.25: both partners pair nearer, at 1.
     {"nearest_partner_paired_nearer",
      {{.sector = 0, .x = 1}, {.sector = 1, .x = 1.5}, {.sector = 2, .x = 1, .y = 1.25}},
      {"Sector 1, surface 0 onto sector 0, surface 0: 4 corners, farthest 0.500",
-      "Sector 2, surface 0: its nearest partner, sector 0, surface 0, pairs nearer with sector 1, surface 0."}},
+      "Sector 2, surface 0: its nearest partner, sector 0, surface 0, pairs nearer with sector 1, surface "
+      "0."}},
     // Sector 1's surface 1 shares vertex 3 with its surface 0, which the first pair joins: it stays, and
     // sector 2's moves onto it instead.
     {"shared_vertex_swapped",
@@ -111,11 +122,15 @@ const PlanCase kPlanCases[] = {
      {"Sector 1, surface 0 onto sector 0, surface 0: 4 corners, farthest 0.500",
       "Sector 3, surface 0 onto sector 2, surface 0: 4 corners, farthest 0.500",
       "Sector 2, surface 5 with sector 1, surface 1: not to be joined; moving sector 2, surface 5 would pull "
-      "apart the join of sector 3, surface 0 with sector 2, surface 0, and moving sector 1, surface 1 the join "
+      "apart the join of sector 3, surface 0 with sector 2, surface 0, and moving sector 1, surface 1 the "
+      "join "
       "of sector 1, surface 0 with sector 0, surface 0."}},
     // A vertex number shared across two sectors is two vertices: nothing is pulled apart.
     {"same_number_in_another_sector_is_another_vertex",
-     {{.sector = 0, .x = 1}, {.sector = 1, .x = 1.5}, {.sector = 2, .x = 1, .y = 5}, {.sector = 3, .x = 1.5, .y = 5}},
+     {{.sector = 0, .x = 1},
+      {.sector = 1, .x = 1.5},
+      {.sector = 2, .x = 1, .y = 5},
+      {.sector = 3, .x = 1.5, .y = 5}},
      {"Sector 1, surface 0 onto sector 0, surface 0: 4 corners, farthest 0.500",
       "Sector 3, surface 0 onto sector 2, surface 0: 4 corners, farthest 0.500"}},
 };
@@ -152,9 +167,10 @@ TEST(PlanTest, APairsDistanceIsTheFastSearchsNearestSum) {
   const Pairing nearest = NearestPairingsFirst(pool[0].corners.positions, pool[1].corners.positions).front();
   EXPECT_EQ(plan.pairs[0].nearest.pairing, nearest);
   EXPECT_EQ(plan.pairs[0].nearest.pairing, (Pairing{false, 3}));
-  EXPECT_EQ(plan.pairs[0].nearest.sum, SquaredDistanceSum(pool[0].corners.positions, pool[1].corners.positions,
-                                                          4, nearest));
-  EXPECT_EQ(PairRowText(pool, plan, 0), "Sector 1, surface 0 onto sector 0, surface 0: 4 corners, farthest 0.500");
+  EXPECT_EQ(plan.pairs[0].nearest.sum,
+            SquaredDistanceSum(pool[0].corners.positions, pool[1].corners.positions, 4, nearest));
+  EXPECT_EQ(PairRowText(pool, plan, 0),
+            "Sector 1, surface 0 onto sector 0, surface 0: 4 corners, farthest 0.500");
 }
 
 // The pool of "shared_vertex_swapped": the second pair was swapped to keep the first one's join.
@@ -169,7 +185,8 @@ TEST(SwapTest, ASwapExchangesTheRolesAndTheRunsPairs) {
   const SelectionPool pool = SwappedPool();
   PairPlan plan = PlanPairs(pool);
   ASSERT_TRUE(SwapPair(pool, plan, 0));  // the first pair has no earlier join to pull apart
-  EXPECT_EQ(PairRowText(pool, plan, 0), "Sector 0, surface 0 onto sector 1, surface 0: 4 corners, farthest 0.500");
+  EXPECT_EQ(PairRowText(pool, plan, 0),
+            "Sector 0, surface 0 onto sector 1, surface 0: 4 corners, farthest 0.500");
   const auto pairs = PairsToJoin(pool, plan);
   ASSERT_EQ(pairs.size(), 2u);
   EXPECT_EQ(pairs[0].stay.sector, 1);
@@ -178,16 +195,18 @@ TEST(SwapTest, ASwapExchangesTheRolesAndTheRunsPairs) {
   EXPECT_EQ(pairs[1].stay.surface, 1);
   EXPECT_EQ(pairs[1].move.sector, 2);
   ASSERT_TRUE(SwapPair(pool, plan, 0));
-  EXPECT_EQ(PairRowText(pool, plan, 0), "Sector 1, surface 0 onto sector 0, surface 0: 4 corners, farthest 0.500");
+  EXPECT_EQ(PairRowText(pool, plan, 0),
+            "Sector 1, surface 0 onto sector 0, surface 0: 4 corners, farthest 0.500");
 }
 
 TEST(SwapTest, ASwapThatWouldPullAnEarlierJoinApartIsRefusedInTheRow) {
   const SelectionPool pool = SwappedPool();
   PairPlan plan = PlanPairs(pool);
   EXPECT_FALSE(SwapPair(pool, plan, 1));
-  EXPECT_EQ(PairRowText(pool, plan, 1),
-            "Sector 2, surface 0 onto sector 1, surface 1: 4 corners, farthest 1.00 (not swapped: moving sector 1, "
-            "surface 1 would pull apart the join of sector 1, surface 0 with sector 0, surface 0)");
+  EXPECT_EQ(
+      PairRowText(pool, plan, 1),
+      "Sector 2, surface 0 onto sector 1, surface 1: 4 corners, farthest 1.00 (not swapped: moving sector 1, "
+      "surface 1 would pull apart the join of sector 1, surface 0 with sector 0, surface 0)");
   const auto pairs = PairsToJoin(pool, plan);
   EXPECT_EQ(pairs[1].move.sector, 2);  // the roles as they were
   EXPECT_EQ(EarlierJoinPulledApart(pool, plan, 1, plan.pairs[1].stay), std::optional<std::size_t>(0));

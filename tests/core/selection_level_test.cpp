@@ -33,16 +33,17 @@ TEST_F(SelectionLevelTest, FindsTheFourPairsAndWhyTheOthersAreLeft) {
   EXPECT_EQ(editor().Calls().size(), 4u + 11u + 11u * (4u + 8u) + (4u + 6u));
 
   const PairPlan plan = PlanPairs(reading.pool);
-  EXPECT_THAT(PlanLines(reading.pool, plan),
-              ElementsAre("Sector 3, surface 4 onto sector 2, surface 5: 4 corners, farthest 0.250",
-                          "Sector 1, surface 4 onto sector 0, surface 5: 4 corners, farthest 0.500",
-                          "Sector 7, surface 0 onto sector 6, surface 1: 4 corners, farthest 0.500",
-                          "Sector 5, surface 4 onto sector 4, surface 5: 4 corners, farthest 1.00",
-                          "Sector 8, surface 5: already adjoined.", "Sector 9, surface 4: already adjoined.",
-                          "Sector 10, surface 1: no surface of another sector in the selection has 3 corners and "
-                          "is free to join.",
-                          "Sector 11, surface 5: its nearest partner, sector 0, surface 5, pairs nearer with "
-                          "sector 1, surface 4."));
+  EXPECT_THAT(
+      PlanLines(reading.pool, plan),
+      ElementsAre("Sector 3, surface 4 onto sector 2, surface 5: 4 corners, farthest 0.250",
+                  "Sector 1, surface 4 onto sector 0, surface 5: 4 corners, farthest 0.500",
+                  "Sector 7, surface 0 onto sector 6, surface 1: 4 corners, farthest 0.500",
+                  "Sector 5, surface 4 onto sector 4, surface 5: 4 corners, farthest 1.00",
+                  "Sector 8, surface 5: already adjoined.", "Sector 9, surface 4: already adjoined.",
+                  "Sector 10, surface 1: no surface of another sector in the selection has 3 corners and "
+                  "is free to join.",
+                  "Sector 11, surface 5: its nearest partner, sector 0, surface 5, pairs nearer with "
+                  "sector 1, surface 4."));
   const auto pairs = PairsToJoin(reading.pool, plan);
   ASSERT_EQ(pairs.size(), 4u);
   EXPECT_EQ(pairs[1].stay.sector, 0);  // the current surface stays

@@ -46,8 +46,8 @@ class SelectionReaderTest : public CoreTest {
     const std::string surface = "surface[" + std::to_string(id.sc) + "," + std::to_string(id.sf) + "]";
     const std::string sector = "sector[" + std::to_string(id.sc) + "]";
     std::vector<std::string> calls{"level.GetSector(&" + std::to_string(id.sc) + ")",
-                                   sector + ".GetSurface(&" + std::to_string(id.sf) + ")", surface + ".NVertices()",
-                                   surface + ".GetAdjoinSC()"};
+                                   sector + ".GetSurface(&" + std::to_string(id.sf) + ")",
+                                   surface + ".NVertices()", surface + ".GetAdjoinSC()"};
     const auto& corners = level().surface(id).vertices;
     for (std::size_t i = 0; i < corners.size(); ++i) {
       calls.push_back(surface + ".GetVertex(&" + std::to_string(i) + ")");
@@ -90,8 +90,8 @@ TEST_F(SelectionReaderTest, ReadsInOrderEachSurfaceOnceWithItsCorners) {
     ASSERT_THAT(read.corners.indices, ElementsAreArray(corners));
     for (std::size_t i = 0; i < corners.size(); ++i) {
       const standin::Vec3& at = level().sectors[pool[p].sc].vertices[corners[i]];
-      EXPECT_TRUE(SameBits({read.corners.positions[i].X, read.corners.positions[i].Y, read.corners.positions[i].Z},
-                           at));
+      EXPECT_TRUE(SameBits(
+          {read.corners.positions[i].X, read.corners.positions[i].Y, read.corners.positions[i].Z}, at));
     }
   }
   EXPECT_TRUE(SameGeometry(level(), before));
@@ -127,15 +127,24 @@ struct RefusalCase {
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.label; }
 
 const RefusalCase kRefusals[] = {
-    {"nothing_multiselected", {}, -1, SelectionReadEnding::kTooFew,
+    {"nothing_multiselected",
+     {},
+     -1,
+     SelectionReadEnding::kTooFew,
      "Multiselect the surfaces to join (at least two, in different sectors).",
      {"app.MapMode=1", "app.NMultiSelected(1)"}},
     // Known only once the surfaces are named: the one multiselected is the current one.
-    {"the_current_surface_alone", {{0, 1}}, -1, SelectionReadEnding::kTooFew,
+    {"the_current_surface_alone",
+     {{0, 1}},
+     -1,
+     SelectionReadEnding::kTooFew,
      "Multiselect the surfaces to join (at least two, in different sectors).",
      {"app.MapMode=1", "app.NMultiSelected(1)", "app.GetCurSF(&0, &0)", "app.GetSelectedSF(0, &0, &0)"}},
     // Known from the count: nothing more is asked.
-    {"more_than_1000", {{1, 0}}, 1001, SelectionReadEnding::kTooMany,
+    {"more_than_1000",
+     {{1, 0}},
+     1001,
+     SelectionReadEnding::kTooMany,
      "The multiselection holds 1001 surfaces; Quorvil pairs at most 1000 at a time.",
      {"app.MapMode=1", "app.NMultiSelected(1)"}},
 };
@@ -145,7 +154,8 @@ class SelectionRefusalTest : public SelectionReaderTest, public ::testing::WithP
 TEST_P(SelectionRefusalTest, ShowsItsBoxAndReadsNoFurther) {
   const RefusalCase& c = GetParam();
   level().multiselection[1] = c.multiselected;
-  if (c.answered_count >= 0) editor().OverrideAnswer("app", "NMultiSelected", host::Variant::I4(c.answered_count));
+  if (c.answered_count >= 0)
+    editor().OverrideAnswer("app", "NMultiSelected", host::Variant::I4(c.answered_count));
   Start();
   const standin::LevelModel before = level();
   const SelectionReading reading = Read();
@@ -175,7 +185,8 @@ struct ErrorCase {
 void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.label; }
 
 const ErrorCase kErrors[] = {
-    {"negative_count", [](standin::Editor& e) { e.OverrideAnswer("app", "NMultiSelected", host::Variant::I4(-2)); },
+    {"negative_count",
+     [](standin::Editor& e) { e.OverrideAnswer("app", "NMultiSelected", host::Variant::I4(-2)); },
      host::Fault::kBadAnswer, "NMultiSelected: the editor answered 32-bit integer -2, which is not a count."},
     {"count_not_a_number",
      [](standin::Editor& e) { e.OverrideAnswer("app", "NMultiSelected", host::Variant::String("many")); },

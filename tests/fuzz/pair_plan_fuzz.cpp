@@ -53,7 +53,8 @@ SelectionPool MakePool(Bytes& bytes) {
     s.adjoined = (shape & 0x80) != 0;
     s.corner_count = (shape >> 2) % 6;
     for (int i = 0; i < s.corner_count; ++i) {
-      s.corners.positions.push_back({Coordinate(bytes.Next()), Coordinate(bytes.Next()), Coordinate(bytes.Next())});
+      s.corners.positions.push_back(
+          {Coordinate(bytes.Next()), Coordinate(bytes.Next()), Coordinate(bytes.Next())});
       s.corners.indices.push_back(bytes.Next() % 10);  // shared vertices are common too
     }
   }
@@ -99,7 +100,8 @@ std::vector<BrutePair> BruteForce(const SelectionPool& pool) {
     for (std::size_t a = 0; a < m; ++a) {
       for (std::size_t b = a + 1; b < m; ++b) {
         if (taken[a] || taken[b] || !can(a, b)) continue;
-        const RankedPairing r = quorvil::NearestRankedPairing(pool[a].corners.positions, pool[b].corners.positions);
+        const RankedPairing r =
+            quorvil::NearestRankedPairing(pool[a].corners.positions, pool[b].corners.positions);
         // Candidates come in the pool's order: the first of equal ones stays the best.
         if (!best || quorvil::Nearer(r, std::get<0>(*best))) best = {r, a, b};
       }
@@ -152,7 +154,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (planned != brute) std::abort();
     std::vector<BrutePair> refused;
     for (const quorvil::LeftOverSurface& left : plan.left_over) {
-      if (left.reason == quorvil::LeftOver::kSharedVertex) refused.push_back({left.surface, left.partner, true});
+      if (left.reason == quorvil::LeftOver::kSharedVertex)
+        refused.push_back({left.surface, left.partner, true});
     }
     // The plan lists them in the pool's order; the brute force in the order taken.
     std::sort(brute_refused.begin(), brute_refused.end(),

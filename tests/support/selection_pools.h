@@ -15,8 +15,8 @@ struct RingSpec {
   std::int32_t sector = 0;
   std::int32_t surface = 0;
   int corners = 4;
-  double x = 0.0;  // the plane the ring lies in
-  double y = 0.0;  // its centre's y
+  double x = 0.0;                 // the plane the ring lies in
+  double y = 0.0;                 // its centre's y
   std::int32_t first_vertex = 0;  // the sector's number of its corner 0; the others follow
   bool adjoined = false;
 };
