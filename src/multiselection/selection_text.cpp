@@ -99,7 +99,7 @@ std::string PairRowText(const SelectionPool& pool, const PairPlan& plan, std::si
 
 std::string LeftOverText(const SelectionPool& pool, const PairPlan& plan, const LeftOverSurface& left) {
   const PoolSurface& surface = pool.at(left.surface);
-  const std::string name = SurfaceName(surface.number, true);
+  std::string name = SurfaceName(surface.number, true);
   switch (left.reason) {
     case LeftOver::kAdjoined:
       return name + ": already adjoined.";
