@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 cmake --preset fuzz >/dev/null
 jobs="$(nproc)"
-cmake --build --preset fuzz -j"$jobs" --target convert_fuzz level_file_fuzz journal_fuzz
+cmake --build --preset fuzz -j"$jobs" --target convert_fuzz level_file_fuzz journal_fuzz pair_plan_fuzz
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 # The targets run side by side, as many at a time as there are processors; each for the seconds given.

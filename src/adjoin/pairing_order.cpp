@@ -5,10 +5,7 @@
 #include <cstddef>
 
 namespace quorvil {
-namespace {
 
-// The fast search's measure of one pairing: the sum of the squared distances from each stay vertex to
-// the move vertex paired with it.
 double SquaredDistanceSum(std::span<const TSavedVertex> stay, std::span<const TSavedVertex> move,
                           std::int32_t n, Pairing pairing) {
   double sum = 0.0;
@@ -23,30 +20,23 @@ double SquaredDistanceSum(std::span<const TSavedVertex> stay, std::span<const TS
   return sum;
 }
 
+bool Nearer(const RankedPairing& a, const RankedPairing& b) {
+  if (a.finite != b.finite) return a.finite;
+  return a.finite && a.sum < b.sum;
+}
+
+namespace {
+
 std::int32_t CommonCount(std::span<const TSavedVertex> stay, std::span<const TSavedVertex> move) {
   return static_cast<std::int32_t>(std::min(stay.size(), move.size()));
 }
 
 // Trial t's pairing with its measure, as both rankings below read it.
-struct Ranked {
-  Pairing pairing;
-  bool finite = false;
-  double sum = 0.0;
-};
-
-Ranked RankOf(std::span<const TSavedVertex> stay, std::span<const TSavedVertex> move, std::int32_t n,
-              std::int64_t t) {
+RankedPairing RankOf(std::span<const TSavedVertex> stay, std::span<const TSavedVertex> move, std::int32_t n,
+                     std::int64_t t) {
   const Pairing pairing = DefaultPairing(n, t);
   const double sum = SquaredDistanceSum(stay, move, n, pairing);
   return {pairing, std::isfinite(sum), sum};
-}
-
-// The nearest ranking. NaN compares false with everything: ranking non-finite sums as one class keeps
-// the order strict and weak, so no pairing is lost or repeated; equal ranks keep the default order
-// (the stable sort and the first minimum both keep the earlier).
-bool Nearer(const Ranked& a, const Ranked& b) {
-  if (a.finite != b.finite) return a.finite;
-  return a.finite && a.sum < b.sum;
 }
 
 }  // namespace
@@ -54,25 +44,30 @@ bool Nearer(const Ranked& a, const Ranked& b) {
 std::vector<Pairing> NearestPairingsFirst(std::span<const TSavedVertex> stay,
                                           std::span<const TSavedVertex> move) {
   const std::int32_t n = CommonCount(stay, move);
-  std::vector<Ranked> ranked;
+  std::vector<RankedPairing> ranked;
   ranked.reserve(2 * static_cast<std::size_t>(n));
   for (std::int64_t t = 0; t < 2 * static_cast<std::int64_t>(n); ++t)
     ranked.push_back(RankOf(stay, move, n, t));
+  // Equal ranks keep the default order: the stable sort keeps the earlier.
   std::stable_sort(ranked.begin(), ranked.end(), Nearer);
   std::vector<Pairing> order;
   order.reserve(ranked.size());
-  for (const Ranked& r : ranked) order.push_back(r.pairing);
+  for (const RankedPairing& r : ranked) order.push_back(r.pairing);
   return order;
 }
 
 Pairing NearestPairingOf(std::span<const TSavedVertex> stay, std::span<const TSavedVertex> move) {
+  return NearestRankedPairing(stay, move).pairing;
+}
+
+RankedPairing NearestRankedPairing(std::span<const TSavedVertex> stay, std::span<const TSavedVertex> move) {
   const std::int32_t n = CommonCount(stay, move);
-  Ranked nearest;  // the default order's first
+  RankedPairing nearest;  // the default order's first; equal ranks keep the earlier
   for (std::int64_t t = 0; t < 2 * static_cast<std::int64_t>(n); ++t) {
-    const Ranked ranked = RankOf(stay, move, n, t);
+    const RankedPairing ranked = RankOf(stay, move, n, t);
     if (t == 0 || Nearer(ranked, nearest)) nearest = ranked;
   }
-  return nearest.pairing;
+  return nearest;
 }
 
 }  // namespace quorvil

@@ -31,6 +31,23 @@ inline Pairing DefaultPairing(std::int32_t n, std::int64_t t) {
                : Pairing{true, static_cast<std::int32_t>(t - n)};
 }
 
+// The fast search's measure of one pairing of n corners: the sum of the squared distances from each
+// stay vertex to the move vertex paired with it, added up in the stay surface's order.
+double SquaredDistanceSum(std::span<const TSavedVertex> stay, std::span<const TSavedVertex> move,
+                          std::int32_t n, Pairing pairing);
+
+// A pairing with its measure, as the nearest ranking reads it.
+struct RankedPairing {
+  Pairing pairing;
+  bool finite = false;  // whether the sum is finite
+  double sum = 0.0;
+};
+
+// The nearest ranking: finite sums before the others, smaller sums first. NaN compares false with
+// everything: ranking non-finite sums as one class keeps the order strict and weak, so no pairing is
+// lost or repeated. Equal ranks are for the caller to order (the default order here).
+bool Nearer(const RankedPairing& a, const RankedPairing& b);
+
 // All 2n pairings of the default search for surfaces whose vertices stand at `stay` and `move` (one
 // position per vertex, in each surface's own order, both of the same count n), ordered by the sum of
 // the squared distances from each stay vertex to the move vertex it is paired with, smallest first.
@@ -42,5 +59,8 @@ std::vector<Pairing> NearestPairingsFirst(std::span<const TSavedVertex> stay,
 // The pairing NearestPairingsFirst puts first, found without ordering the others: the nearest pairing,
 // the fast search's first. Forward rotation 0 for surfaces without a vertex.
 Pairing NearestPairingOf(std::span<const TSavedVertex> stay, std::span<const TSavedVertex> move);
+
+// NearestPairingOf's pairing with its measure: how near the two surfaces are to meeting.
+RankedPairing NearestRankedPairing(std::span<const TSavedVertex> stay, std::span<const TSavedVertex> move);
 
 }  // namespace quorvil

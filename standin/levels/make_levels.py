@@ -8,6 +8,7 @@ Usage:
                                             the Wine benchmark's level (tests/bench/wine_bench.sh)
   make_levels.py soak <pairs> <output path> the soak benchmark's level (tests/bench/soak.sh)
   make_levels.py stop <output path>         the level of tests/e2e/test_stop.sh
+  make_levels.py selection [output path]    selection.json (default: beside this script)
 
 The shapes:
   ring      corner i of a regular n-gon at angle 2*pi*i/n in the (y, z) plane of a plane x = const
@@ -64,6 +65,19 @@ adjoins sector 1's surface 4). 2: the stay prism from x = 0 to 1, its cap at x =
 move prism from x = -3 to -2, its cap at x = -3 (facing away from the stay cap) multiselected: moved
 onto the stay cap in the same order its ring is mirrored against the one at x = -2, in the opposite
 order the whole prism is turned inside out, so the convex sector check fails every pairing.
+
+selection: a multiselection to pair, unit cubes in rows 3 apart along y (row r at y = 3r) and a prism.
+The current surface is (0, 5); every other surface named here is multiselected, in this order.
+  0, 1     row 0: the demo's cubes, x = 0 to 1 and 1.5 to 2.5; (1, 4) pairs onto (0, 5), 0.5 apart
+  2, 3     row 1: x = 0 to 1 and 1.25 to 2.25; (3, 4) onto (2, 5), 0.25 apart: the nearest pair
+  4, 5     row 2: x = 0 to 1 and 2 to 3; (5, 4) onto (4, 5), 1 apart: the farthest pair
+  6, 7     row 3: cube 7 above cube 6, z = 1.5 to 2.5; its bottom (7, 0) onto 6's top (6, 1), 0.5 apart,
+           as near as row 0's pair: the two are taken in the order of their surfaces in the pool
+  8, 9     row 4: x = 0 to 1 and 1 to 2, touching; (8, 5) and (9, 4) are adjoined already
+  10       a prism on a triangle (radius 0.5, around y = 15) from x = 0 to 1: its cap (10, 1) has 3
+           corners, and no other surface of the selection has 3
+  11       a cube at x = 0 to 1, y = 1.25 to 2.25, between rows 0 and 1: its side (11, 5) is nearest
+           to (0, 5) (sum of squares 6.25), which pairs nearer with (1, 4)
 """
 
 import json
@@ -171,6 +185,26 @@ def stop_level():
                  [2, 1], [[3, 0]])
 
 
+def selection_level():
+    def lifted(s, dz):
+        s["vertices"] = [[x, y, z + dz] for x, y, z in s["vertices"]]
+        return s
+    stay_row = cube(0, 12, STAY_CUBE_LOW_X)
+    stay_row["surfaces"][5]["adjoin"] = [9, 4]
+    touching = cube(1, 12, MOVE_CUBE_LOW_X)
+    touching["surfaces"][4]["adjoin"] = [8, 5]
+    sectors = [cube(0, 0, STAY_CUBE_LOW_X), cube(1.5, 0, MOVE_CUBE_LOW_X),
+               cube(0, 3, STAY_CUBE_LOW_X), cube(1.25, 3, MOVE_CUBE_LOW_X),
+               cube(0, 6, STAY_CUBE_LOW_X), cube(2, 6, MOVE_CUBE_LOW_X),
+               cube(0, 9, STAY_CUBE_LOW_X), lifted(cube(0, 9, MOVE_CUBE_LOW_X), 1.5),
+               stay_row, touching,
+               prism(ring(0.0, 3, 0.5, 15.0), ring(1.0, 3, 0.5, 15.0)),
+               cube(0, 1.25, STAY_CUBE_LOW_X)]
+    selected = [[1, 4], [2, 5], [3, 4], [4, 5], [5, 4], [6, 1], [7, 0], [8, 5], [9, 4], [10, 1], [11, 5]]
+    return level("A multiselection to pair: four pairs, an adjoined pair, a triangle and a surface left over",
+                 sectors, [0, 5], selected)
+
+
 def write_shipped(level_data, out):
     # A vertex or surface a line, as the shipped levels are laid out.
     with open(out, "w") as f:
@@ -205,6 +239,9 @@ def main(argv):
         write_json(bench_level(n, surfaces), argv[2], indent=1)
     elif kind == "soak" and len(argv) == 4:
         write_json(soak_level(int(argv[2])), argv[3])
+    elif kind == "selection" and len(argv) <= 3:
+        here = os.path.dirname(os.path.abspath(__file__))
+        write_shipped(selection_level(), argv[2] if len(argv) > 2 else os.path.join(here, "selection.json"))
     elif kind == "stop" and len(argv) == 3:
         write_json(stop_level(), argv[2])
     else:

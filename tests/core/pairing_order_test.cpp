@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -71,6 +74,30 @@ TEST_P(PairingOrderTest, NearestFirstTiesAndTheUnmeasurableInTheDefaultOrder) {
   // The nearest alone, as the search report names it: the order's first, forward 0 with no vertices.
   const std::string first = std::string(c.order).substr(0, std::string(c.order).find(' '));
   EXPECT_EQ(Names({NearestPairingOf(stay, move)}), first.empty() ? "F0" : first);
+}
+
+// The measure the selection's pairing ranks its pairs by is the order's own: the nearest pairing with
+// the sum the order put it first for, to the bit.
+TEST_P(PairingOrderTest, TheNearestRankIsTheOrdersFirstWithItsSum) {
+  const OrderCase& c = GetParam();
+  const std::vector<TSavedVertex> stay = OnX(c.stay);
+  const std::vector<TSavedVertex> move = OnX(c.move);
+  const RankedPairing nearest = NearestRankedPairing(stay, move);
+  EXPECT_EQ(nearest.pairing, NearestPairingOf(stay, move));
+  if (stay.empty()) return;
+  const auto n = static_cast<std::int32_t>(stay.size());
+  const std::vector<Pairing> order = NearestPairingsFirst(stay, move);
+  EXPECT_EQ(nearest.pairing, order.front());
+  const double sum = SquaredDistanceSum(stay, move, n, order.front());
+  EXPECT_EQ(nearest.finite, std::isfinite(sum));
+  if (nearest.finite) {
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(nearest.sum), std::bit_cast<std::uint64_t>(sum));
+  }
+  // No pairing of the order ranks before it.
+  for (const Pairing& later : order) {
+    const double later_sum = SquaredDistanceSum(stay, move, n, later);
+    EXPECT_FALSE(Nearer({later, std::isfinite(later_sum), later_sum}, nearest)) << Names({later});
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PairingOrderTest, ::testing::ValuesIn(kOrderCases),

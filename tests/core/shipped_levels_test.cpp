@@ -53,6 +53,9 @@ const ShippedCase kCases[] = {
     // 300-vertex caps: every twisted pairing leaves the move sector not convex; only the straight one
     // joins.
     {"large_caps_convex_sector", "large-surfaces.json", {true, false, false}, true, 0, true, 1},
+    // The selection's level, pressed as one ADJOIN: its current surface and its first multiselected are
+    // the demo's two cubes.
+    {"selection_all_checks", "selection.json", kAllChecks, true, 0, true, 1},
 };
 
 void PrintTo(const ShippedCase& c, std::ostream* os) { *os << c.label; }

@@ -35,6 +35,18 @@ const SectorShape kShippedShapes[] = {
     {"different-counts.json", 1, true, {}, {}},
     {"large-surfaces.json", 0, true, {}, {}},
     {"large-surfaces.json", 1, true, {}, {}},
+    {"selection.json", 0, true, {}, {}},
+    {"selection.json", 1, true, {}, {}},
+    {"selection.json", 2, true, {}, {}},
+    {"selection.json", 3, true, {}, {}},
+    {"selection.json", 4, true, {}, {}},
+    {"selection.json", 5, true, {}, {}},
+    {"selection.json", 6, true, {}, {}},
+    {"selection.json", 7, true, {}, {}},
+    {"selection.json", 8, true, {}, {}},
+    {"selection.json", 9, true, {}, {}},
+    {"selection.json", 10, true, {}, {}},
+    {"selection.json", 11, true, {}, {}},
 };
 
 void PrintTo(const SectorShape& c, std::ostream* os) { *os << c.file << " sector " << c.sc; }

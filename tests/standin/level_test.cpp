@@ -25,8 +25,9 @@ std::vector<std::string> LevelFiles() {
 
 TEST(ShippedLevels, TheDocumentedLevelsAreThere) {
   const std::vector<std::string> files = LevelFiles();
-  for (const char* name : {"demo.json", "third-rotation.json", "non-convex-sector.json",
-                           "non-planar-surface.json", "different-counts.json", "large-surfaces.json"}) {
+  for (const char* name :
+       {"demo.json", "third-rotation.json", "non-convex-sector.json", "non-planar-surface.json",
+        "different-counts.json", "large-surfaces.json", "selection.json"}) {
     EXPECT_NE(std::find(files.begin(), files.end(), name), files.end()) << name;
   }
 }
