@@ -53,7 +53,7 @@ class AdjoinOperation {
 
   // One press of ADJOIN: "DONE" only turns back into "ADJOIN"; "ADJOIN" checks the two surfaces and
   // searches. An error after the snapshot puts the move surface back before it is reported.
-  // The fast search (SearchHost::FastSearch; fast_search.h) looks each name up once per object, reads
+  // The fast search (SearchHost::SearchUsed; fast_search.h) looks each name up once per object, reads
   // the stay surface once, holds the move sector's surfaces for the press, tries the pairings nearest
   // first, and puts the move surface back only at a stop, at the end of a search that found nothing,
   // after an error and after a failing surface check; everything else it does as the usual search.
@@ -71,11 +71,14 @@ class AdjoinOperation {
     kKeySent,   // and this trial has asked the editor for the adjoin: the editor may have joined them
     kJoined,    // a trial joined the surfaces where they now are: they stay
   };
-  class TrialScope;
-
   void Adjoin(MoveSectorReach& reach);
-  // One trial: moves the corners by `pairing`, has the editor judge and adjoin, and says what came of it.
-  TrialRecord RunTrial(Pairing pairing, MoveSectorReach& reach);
+  // The search that tries the pairings in `order`.
+  SearchWay& WayOf(SearchOrder order);
+  // One trial of `pairing`: true when it joined. Its record goes to the recorder on its one way out,
+  // an error's included; an error in handing it over never replaces the editor's error that ended it.
+  bool RunTrial(Pairing pairing, MoveSectorReach& reach);
+  // The trial's steps: moves the corners, has the editor judge and adjoin, and fills the record.
+  void TryPairing(MoveSectorReach& reach);
   // A check of report/checks.def as this press makes it, while its box is ticked.
   struct Check {
     const Control& box;
@@ -110,8 +113,7 @@ class AdjoinOperation {
   AdjoinControls controls_;
   SearchHost& search_;
   SavedVertices saved_;
-  SearchRecorder recorder_;  // this press's report, a record a trial
-  PressFacts facts_;         // and what else the press learns for it
+  SearchRecorder recorder_;  // this press's report, a record a trial and its facts
   UsualSearch usual_search_;
   FastSearch fast_search_;
   PressJournal journal_;

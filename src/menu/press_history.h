@@ -28,6 +28,8 @@ class PressHistory {
   std::string Heading(std::size_t place) const;
   // The whole text of the press at `place`: its heading, then its report.
   std::string Text(std::size_t place) const;
+  // The report of the press at `place`.
+  const SearchReport& Report(std::size_t place) const { return presses_.at(place).report; }
 
  private:
   struct Press {

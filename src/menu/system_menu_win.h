@@ -46,8 +46,8 @@ class SystemMenu {
   // Greys the items while a search runs.
   void SetSearchRunning(bool running);
 
-  // The "Fast search" item is ticked: the next press searches the fast way.
-  bool fast_search() const { return fast_search_; }
+  // The search the next press uses: the fast search while its item is ticked, else the usual one.
+  SearchOrder search_used() const { return fast_search_ ? SearchOrder::kNearestFirst : SearchOrder::kUsual; }
 
   // The presses the report's item shows, kept by the form; set once, before the window is made.
   void ShowPressesOf(const PressHistory& presses) { presses_ = &presses; }

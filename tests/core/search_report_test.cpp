@@ -683,7 +683,7 @@ TEST(SearchRecorderTest, ACornerThatIsNotANumberIsTheFarthestWhateverComesAfterI
   const SavedVertices saved(no_editor, objects);  // the snapshot's records, all at the origin
   SearchRecorder recorder(saved);
   recorder.PressBegins({0, 1, 1, 0}, {});
-  PressFacts facts;
+  SearchReport& facts = recorder.report();
   facts.order = SearchOrder::kUsual;
   facts.stay_corners = facts.move_corners = 3;
   TrialOutcome trial;
@@ -695,7 +695,7 @@ TEST(SearchRecorderTest, ACornerThatIsNotANumberIsTheFarthestWhateverComesAfterI
   trial.Adjoined(Refusal::kJoined);
   recorder.Trial(trial);
   facts.ending = SearchEnding::kDone;
-  const SearchReport report = recorder.PressEnds(facts).value();
+  const SearchReport report = recorder.PressEnds().value();
   ASSERT_EQ(report.trials.size(), 1u);
   EXPECT_TRUE(std::isnan(report.trials[0].farthest));
   EXPECT_EQ(report.trials[0].corners_moved, 3);
@@ -704,7 +704,7 @@ TEST(SearchRecorderTest, ACornerThatIsNotANumberIsTheFarthestWhateverComesAfterI
   EXPECT_EQ(report.joined_corners[2].distance, 12.0);
   EXPECT_EQ(report.joined_corners[2].stay_vertex, 12);
   EXPECT_EQ(report.joined_corners[2].move_vertex, 22);
-  EXPECT_FALSE(recorder.PressEnds(facts).has_value());
+  EXPECT_FALSE(recorder.PressEnds().has_value());
 }
 
 // Where an editor error comes, and where it leaves the surface to move.
