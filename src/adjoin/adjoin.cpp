@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,9 +66,8 @@ void AdjoinOperation::Press() {
     return;
   }
   ChecksTicked ticked;
-#define QUORVIL_CHECK(field, box, operation, receiver, stay_message, stay_text, move_message, move_text, \
-                      refusal, words, was_not, ticked_name, ends_trial)                                  \
-  ticked.field = controls_.box.checked();
+  auto check = checks_.begin();  // the checks are in the rows' order
+#define QUORVIL_CHECK(...) ticked.QUORVIL_CHECK_COLUMN(field, __VA_ARGS__) = (check++)->box.checked();
 #include "report/checks.def"
 #undef QUORVIL_CHECK
   recorder_.PressBegins(selection_, ticked);
@@ -261,21 +261,28 @@ void AdjoinOperation::TryPairing(MoveSectorReach& reach) {
 
 std::vector<AdjoinOperation::Check> AdjoinOperation::MakeChecks() {
   return {
-#define QUORVIL_CHECK(field, box, operation, receiver, stay_message, stay_text, move_message, move_text, \
-                      refusal, words, was_not, ticked, ends_trial)                                       \
-  {controls_.box,                                                                                        \
-   jed::operation,                                                                                       \
-   #operation,                                                                                           \
-   CheckReceiver::k##receiver,                                                                           \
-   objects_.Stay##receiver,                                                                              \
-   objects_.Move##receiver,                                                                              \
-   PressMessage::stay_message,                                                                           \
-   PressMessage::move_message,                                                                           \
-   Refusal::refusal,                                                                                     \
-   ends_trial},
+#define QUORVIL_CHECK(...)                                                                  \
+  {BoxNamed(QUORVIL_CHECK_TEXT(box, __VA_ARGS__)),                                          \
+   jed::QUORVIL_CHECK_COLUMN(operation, __VA_ARGS__),                                       \
+   QUORVIL_CHECK_TEXT(operation, __VA_ARGS__),                                              \
+   CheckReceiver::QUORVIL_CHECK_JOIN(k, QUORVIL_CHECK_COLUMN(receiver, __VA_ARGS__)),       \
+   objects_.QUORVIL_CHECK_JOIN(Stay, QUORVIL_CHECK_COLUMN(receiver, __VA_ARGS__)),          \
+   objects_.QUORVIL_CHECK_JOIN(Move, QUORVIL_CHECK_COLUMN(receiver, __VA_ARGS__)),          \
+   PressMessage::QUORVIL_CHECK_COLUMN(stay_message, __VA_ARGS__),                           \
+   PressMessage::QUORVIL_CHECK_COLUMN(move_message, __VA_ARGS__),                           \
+   Refusal::QUORVIL_CHECK_COLUMN(refusal, __VA_ARGS__),                                     \
+   QUORVIL_CHECK_COLUMN(ends_trial, __VA_ARGS__)},
 #include "report/checks.def"
 #undef QUORVIL_CHECK
   };
+}
+
+const Control& AdjoinOperation::BoxNamed(std::string_view name) const {
+  for (const Control* control : controls_.window) {
+    if (control->spec().name == name) return *control;
+  }
+  // A row of report/checks.def names a box the window does not have: the program is built wrong.
+  throw std::logic_error("no check box named " + std::string(name));
 }
 
 bool AdjoinOperation::TrialGoesOn(const Check& check, MoveSectorReach& reach) {

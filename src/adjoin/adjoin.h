@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,12 +29,11 @@
 
 namespace quorvil {
 
-// The controls ADJOIN reads and writes: its own caption, and the three check boxes it only reads.
+// The controls ADJOIN reads and writes: its own caption; and the window's controls, among which it
+// finds each check's box by the box column of its row in report/checks.def, and only reads it.
 struct AdjoinControls {
   Control& AdjoinButton;
-  const Control& CSCBox;
-  const Control& CSFBox;
-  const Control& PSFBox;
+  std::span<Control* const> window;
 };
 
 class AdjoinOperation {
@@ -94,6 +95,8 @@ class AdjoinOperation {
   };
   // The checks, a row each, in the order they run.
   std::vector<Check> MakeChecks();
+  // The window's control named `name`, a check's box.
+  const Control& BoxNamed(std::string_view name) const;
   // A trial's `check`: asks the move sector, or each of its surfaces; false when a failing answer ends
   // the trial, otherwise each failing one puts the move surface back and the trial goes on.
   bool TrialGoesOn(const Check& check, MoveSectorReach& reach);

@@ -6,7 +6,7 @@
 #include "window/platform_win.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_line*/, int show_command) {
-  // The application title "Quorvil" captions every message box (kWindow.title).
+  // The application title "Quorvil" captions every message box (kApplicationTitle).
   quorvil::Win32Platform platform;
   return quorvil::RunQuorvil(instance, show_command, platform);
 }

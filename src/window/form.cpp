@@ -17,7 +17,7 @@ TForm1::TForm1(Platform& platform, WindowSearchHost& search, LinkState& link)
                 presses_.Keep(std::move(report), platform_.Now(),
                               by_key_ ? PressedBy::kAdjoinKey : PressedBy::kAdjoinButton);
               }),
-      adjoin_(link.JedApp, link.SurfaceSelection, link.Adjoin, {AdjoinButton, CSCBox, CSFBox, PSFBox},
+      adjoin_(link.JedApp, link.SurfaceSelection, link.Adjoin, {AdjoinButton, controls_},
               search_, platform.Journals(), [&platform] { return platform.Now(); }),
       stopped_(link.JedApp, platform.Journals(), platform) {}
 
