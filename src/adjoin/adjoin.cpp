@@ -261,16 +261,16 @@ void AdjoinOperation::TryPairing(MoveSectorReach& reach) {
 
 std::vector<AdjoinOperation::Check> AdjoinOperation::MakeChecks() {
   return {
-#define QUORVIL_CHECK(...)                                                                  \
-  {BoxNamed(QUORVIL_CHECK_TEXT(box, __VA_ARGS__)),                                          \
-   jed::QUORVIL_CHECK_COLUMN(operation, __VA_ARGS__),                                       \
-   QUORVIL_CHECK_TEXT(operation, __VA_ARGS__),                                              \
-   CheckReceiver::QUORVIL_CHECK_JOIN(k, QUORVIL_CHECK_COLUMN(receiver, __VA_ARGS__)),       \
-   objects_.QUORVIL_CHECK_JOIN(Stay, QUORVIL_CHECK_COLUMN(receiver, __VA_ARGS__)),          \
-   objects_.QUORVIL_CHECK_JOIN(Move, QUORVIL_CHECK_COLUMN(receiver, __VA_ARGS__)),          \
-   PressMessage::QUORVIL_CHECK_COLUMN(stay_message, __VA_ARGS__),                           \
-   PressMessage::QUORVIL_CHECK_COLUMN(move_message, __VA_ARGS__),                           \
-   Refusal::QUORVIL_CHECK_COLUMN(refusal, __VA_ARGS__),                                     \
+#define QUORVIL_CHECK(...)                                                            \
+  {BoxNamed(QUORVIL_CHECK_TEXT(box, __VA_ARGS__)),                                    \
+   jed::QUORVIL_CHECK_COLUMN(operation, __VA_ARGS__),                                 \
+   QUORVIL_CHECK_TEXT(operation, __VA_ARGS__),                                        \
+   CheckReceiver::QUORVIL_CHECK_JOIN(k, QUORVIL_CHECK_COLUMN(receiver, __VA_ARGS__)), \
+   objects_.QUORVIL_CHECK_JOIN(Stay, QUORVIL_CHECK_COLUMN(receiver, __VA_ARGS__)),    \
+   objects_.QUORVIL_CHECK_JOIN(Move, QUORVIL_CHECK_COLUMN(receiver, __VA_ARGS__)),    \
+   PressMessage::QUORVIL_CHECK_COLUMN(stay_message, __VA_ARGS__),                     \
+   PressMessage::QUORVIL_CHECK_COLUMN(move_message, __VA_ARGS__),                     \
+   Refusal::QUORVIL_CHECK_COLUMN(refusal, __VA_ARGS__),                               \
    QUORVIL_CHECK_COLUMN(ends_trial, __VA_ARGS__)},
 #include "report/checks.def"
 #undef QUORVIL_CHECK
@@ -316,8 +316,7 @@ void AdjoinOperation::EndPress(SearchEnding ending, std::optional<PressMessage> 
 }
 
 void AdjoinOperation::HandOutReport() {
-  if (std::optional<SearchReport> report = recorder_.PressEnds())
-    search_.SearchReported(std::move(*report));
+  if (std::optional<SearchReport> report = recorder_.PressEnds()) search_.SearchReported(std::move(*report));
 }
 
 }  // namespace quorvil

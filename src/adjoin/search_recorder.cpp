@@ -77,7 +77,8 @@ std::optional<SearchReport> SearchRecorder::PressEnds() {
   open_ = false;
   const std::int32_t n = report_.stay_corners;
   if (n == report_.move_corners && n > 0) report_.pairings = 2 * static_cast<std::int64_t>(n);
-  if (stay_ != nullptr && n > 0 && stay_->positions.size() == static_cast<std::size_t>(n)) MeasureNearest(*stay_);
+  if (stay_ != nullptr && n > 0 && stay_->positions.size() == static_cast<std::size_t>(n))
+    MeasureNearest(*stay_);
   stay_ = nullptr;
   return std::exchange(report_, SearchReport{});
 }

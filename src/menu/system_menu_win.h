@@ -3,9 +3,9 @@
 // "Fast search", ticked or not and remembered per user; "Search report...", which shows what the
 // last ADJOIN presses did, the last first, as the form keeps them in memory for the run; "Adjoin key...",
 // which chooses the key that runs REFRESH and ADJOIN from any window and shows it (the main window owns its
-// registration with the system, AdjoinKeyRegistration); and "Keep on top", ticked or not and remembered per user, which keeps
-// the window above others. The first three are greyed while a search runs and do nothing while a handler
-// runs; the report's also until the first press.
+// registration with the system, AdjoinKeyRegistration); and "Keep on top", ticked or not and remembered per
+// user, which keeps the window above others. The first three are greyed while a search runs and do nothing
+// while a handler runs; the report's also until the first press.
 
 #include <windows.h>
 

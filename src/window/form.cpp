@@ -17,8 +17,8 @@ TForm1::TForm1(Platform& platform, WindowSearchHost& search, LinkState& link)
                 presses_.Keep(std::move(report), platform_.Now(),
                               by_key_ ? PressedBy::kAdjoinKey : PressedBy::kAdjoinButton);
               }),
-      adjoin_(link.JedApp, link.SurfaceSelection, link.Adjoin, {AdjoinButton, controls_},
-              search_, platform.Journals(), [&platform] { return platform.Now(); }),
+      adjoin_(link.JedApp, link.SurfaceSelection, link.Adjoin, {AdjoinButton, controls_}, search_,
+              platform.Journals(), [&platform] { return platform.Now(); }),
       stopped_(link.JedApp, platform.Journals(), platform) {}
 
 Control& TForm1::control(int id) { return *controls_.at(ControlIndex(id)); }

@@ -37,10 +37,10 @@ class SearchFeedback final : public WindowSearchHost {
   void SearchStarted(int trials) override;
   void SearchProgress(int done) override;
   // Runs the window's messages that waited while the editor answered: Esc in the main window or one
-  // of its controls asks the search to stop, as the adjoin key does (PressHost::AskToStop); clicks and typed keys there
-  // are dropped, so the controls stay as they were when the search began; everything else is dispatched as
-  // usual, so a close (its button, Alt+F4, the system menu) reaches the window, which remembers it. A WM_QUIT
-  // stops the search as a close does and is posted again for the message loop.
+  // of its controls asks the search to stop, as the adjoin key does (PressHost::AskToStop); clicks and typed
+  // keys there are dropped, so the controls stay as they were when the search began; everything else is
+  // dispatched as usual, so a close (its button, Alt+F4, the system menu) reaches the window, which remembers
+  // it. A WM_QUIT stops the search as a close does and is posted again for the message loop.
   StopRequest PollStop() override;
   void SearchEnded() override;
   SearchOrder SearchUsed() override { return menu_.search_used(); }

@@ -859,32 +859,35 @@ constexpr ErrorCase kAfterTheKey{.label = "after_the_key",
                                  .after_line = "The surface to move was put back.",
                                  .corners_moved = 4};
 // The editor made the adjoin, but its answer to whether it did is the failing call.
-constexpr ErrorCase kJoinedUnanswered{.label = "joined_unanswered",
-                                      .key_works = true,
-                                      .trial = 6,
-                                      .call = "app.SendKey",
-                                      .next = true,
-                                      .after = MoveSurfaceAfterError::kLeftJoined,
-                                      .after_line = "The editor had made the adjoin: the surfaces stay where they are.",
-                                      .corners_moved = 4};
+constexpr ErrorCase kJoinedUnanswered{
+    .label = "joined_unanswered",
+    .key_works = true,
+    .trial = 6,
+    .call = "app.SendKey",
+    .next = true,
+    .after = MoveSurfaceAfterError::kLeftJoined,
+    .after_line = "The editor had made the adjoin: the surfaces stay where they are.",
+    .corners_moved = 4};
 // The redraw after the join.
-constexpr ErrorCase kRedrawAfterJoin{.label = "redraw_after_join",
-                                     .key_works = true,
-                                     .trial = 6,
-                                     .call = "surface[0,1].GetAdjoinSC",
-                                     .next = true,
-                                     .after = MoveSurfaceAfterError::kLeftJoined,
-                                     .after_line = "The editor had made the adjoin: the surfaces stay where they are.",
-                                     .corners_moved = 4};
+constexpr ErrorCase kRedrawAfterJoin{
+    .label = "redraw_after_join",
+    .key_works = true,
+    .trial = 6,
+    .call = "surface[0,1].GetAdjoinSC",
+    .next = true,
+    .after = MoveSurfaceAfterError::kLeftJoined,
+    .after_line = "The editor had made the adjoin: the surfaces stay where they are.",
+    .corners_moved = 4};
 // Gone in the middle of a trial: the restore fails too.
-constexpr ErrorCase kEditorGone{.label = "editor_gone",
-                                .trial = 3,
-                                .call = "sector[1].SetVertex",
-                                .occurrence = 2,
-                                .editor_goes_away = true,
-                                .after = MoveSurfaceAfterError::kNotPutBack,
-                                .after_line = "The surface to move could not be put back: it may be off its saved positions.",
-                                .corners_moved = 1};
+constexpr ErrorCase kEditorGone{
+    .label = "editor_gone",
+    .trial = 3,
+    .call = "sector[1].SetVertex",
+    .occurrence = 2,
+    .editor_goes_away = true,
+    .after = MoveSurfaceAfterError::kNotPutBack,
+    .after_line = "The surface to move could not be put back: it may be off its saved positions.",
+    .corners_moved = 1};
 
 // With every check ticked the prisms' straight pairing is the usual search's sixth and the fast
 // search's first; the others twist the move sector.
