@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,54 +60,24 @@ bool HasNoAdjoin(const host::Variant& answer) {
 
 }  // namespace
 
-// One trial for as long as it runs: begun on entry, and its record handed to the press's report on every
-// way out, so that an error that ends the trial still hands over what it had done.
-class AdjoinOperation::TrialScope {
- public:
-  TrialScope(SearchRecorder& recorder, TrialOutcome& trial, Pairing pairing, std::int32_t n)
-      : recorder_(recorder), trial_(trial), exceptions_(std::uncaught_exceptions()) {
-    trial_.Begin(pairing, n);
-  }
-  ~TrialScope() noexcept(false) {
-    if (std::uncaught_exceptions() == exceptions_) {
-      recorder_.Trial(trial_);
-      return;
-    }
-    try {
-      recorder_.Trial(trial_);  // the trial the error ended, as far as it got
-    } catch (...) {             // NOLINT(bugprone-empty-catch): the editor's error is the one to report
-    }
-  }
-  TrialScope(const TrialScope&) = delete;
-  TrialScope& operator=(const TrialScope&) = delete;
-
- private:
-  SearchRecorder& recorder_;
-  TrialOutcome& trial_;
-  int exceptions_;
-};
-
 void AdjoinOperation::Press() {
   if (controls_.AdjoinButton.caption() != "ADJOIN") {
     if (controls_.AdjoinButton.caption() == "DONE") controls_.AdjoinButton.set_caption("ADJOIN");
     return;
   }
   ChecksTicked ticked;
-#define QUORVIL_CHECK(field, box, operation, receiver, stay_message, stay_text, move_message, move_text, \
-                      refusal, words, was_not, ticked_name, ends_trial)                                  \
-  ticked.field = controls_.box.checked();
+  auto check = checks_.begin();  // the checks are in the rows' order
+#define QUORVIL_CHECK(...) ticked.QUORVIL_CHECK_COLUMN(field, __VA_ARGS__) = (check++)->box.checked();
 #include "report/checks.def"
 #undef QUORVIL_CHECK
   recorder_.PressBegins(selection_, ticked);
-  facts_ = PressFacts{};
   level_ = Level::kWhole;
   if (selection_.StaySC == selection_.MoveSC) {
     EndPress(SearchEnding::kSameSector, PressMessage::kSameSector);
     return;
   }
-  const bool fast = search_.FastSearch();
-  facts_.order = fast ? SearchOrder::kNearestFirst : SearchOrder::kUsual;
-  way_ = fast ? static_cast<SearchWay*>(&fast_search_) : &usual_search_;
+  way_ = &WayOf(search_.SearchUsed());
+  recorder_.report().order = way_->Order();
   // For the whole press, the put-back after an error included: dropped as the press returns, after the
   // put-back below has redrawn through it.
   const std::unique_ptr<MoveSectorReach> reach = way_->PressBegins();
@@ -121,12 +92,24 @@ void AdjoinOperation::Press() {
     } else {
       journal_.Remove();
     }
-    facts_.ending = SearchEnding::kEditorError;
-    facts_.error_text = HandledErrorText();
-    facts_.after_error = after;
+    SearchReport& report = recorder_.report();
+    report.ending = SearchEnding::kEditorError;
+    report.message = HandledErrorText();
+    report.after_error = after;
     HandOutReport();
     throw;
   }
+}
+
+SearchWay& AdjoinOperation::WayOf(SearchOrder order) {
+  switch (order) {
+    case SearchOrder::kNearestFirst:
+      return fast_search_;
+    case SearchOrder::kUsual:
+    case SearchOrder::kNotChosen:
+      break;
+  }
+  return usual_search_;
 }
 
 MoveSurfaceAfterError AdjoinOperation::PutBackAfterError(MoveSectorReach& reach) {
@@ -176,8 +159,8 @@ void AdjoinOperation::Adjoin(MoveSectorReach& reach) {
 
   objects_.StayVertexCount = host::ToInt32(jed::NVertices(objects_.StaySurface), "NVertices");
   objects_.MoveVertexCount = host::ToInt32(jed::NVertices(objects_.MoveSurface), "NVertices");
-  facts_.stay_corners = objects_.StayVertexCount;
-  facts_.move_corners = objects_.MoveVertexCount;
+  recorder_.report().stay_corners = objects_.StayVertexCount;
+  recorder_.report().move_corners = objects_.MoveVertexCount;
   if (objects_.StayVertexCount != objects_.MoveVertexCount) {
     EndPress(PressMessage::kDifferentCounts);
     return;
@@ -191,8 +174,10 @@ void AdjoinOperation::Adjoin(MoveSectorReach& reach) {
     const std::int64_t trials = n > 0 ? 2 * static_cast<std::int64_t>(n) : 0;
     SearchScope search(search_, trials);
     saved_.SaveMoveSurface();
-    if (auto failed = journal_.Begin(selection_, saved_, n)) facts_.journal_not_written = std::move(*failed);
-    facts_.stay = &way_->SearchBegins();
+    if (auto failed = journal_.Begin(selection_, saved_, n)) {
+      recorder_.report().journal_not_written = std::move(*failed);
+    }
+    recorder_.SearchBegins(way_->SearchBegins());
     level_ = Level::kOffSaved;
     int done = 0;
     for (std::int64_t t = 0; t < trials && !joined; ++t) {
@@ -200,7 +185,7 @@ void AdjoinOperation::Adjoin(MoveSectorReach& reach) {
       // it: the search puts it back at its end, so a stop leaves the level as it was before the press.
       stop = search_.PollStop();
       if (stop != StopRequest::kNone) break;
-      joined = RunTrial(way_->PairingOf(t), reach).joined();
+      joined = RunTrial(way_->PairingOf(t), reach);
       search_.SearchProgress(++done);
     }
     // A search that leaves a failing trial's corners where they are puts the surface back once, now. An
@@ -218,17 +203,35 @@ void AdjoinOperation::Adjoin(MoveSectorReach& reach) {
   }
 }
 
-TrialRecord AdjoinOperation::RunTrial(Pairing pairing, MoveSectorReach& reach) {
-  const std::int32_t n = objects_.StayVertexCount;
+bool AdjoinOperation::RunTrial(Pairing pairing, MoveSectorReach& reach) {
   level_ = Level::kOffSaved;
-  const TrialScope scope(recorder_, trial_, pairing, n);
+  trial_.Begin(pairing, objects_.StayVertexCount);
+  std::exception_ptr error;
+  try {
+    TryPairing(reach);
+  } catch (...) {
+    error = std::current_exception();
+  }
+  // The one way out: the record is handed over, that of a trial an error ended as far as it got.
+  try {
+    recorder_.Trial(trial_);
+  } catch (...) {
+    if (!error) throw;  // else the editor's error is the one to report
+  }
+  if (error) std::rethrow_exception(error);
+  return trial_.record.joined();
+}
+
+void AdjoinOperation::TryPairing(MoveSectorReach& reach) {
+  const std::int32_t n = objects_.StayVertexCount;
+  const Pairing pairing = trial_.record.pairing;
   const std::vector<TSavedVertex>& saved = saved_.SavedMoveVertices();
   for (std::int32_t i = 0; i < n; ++i) {
-    std::int32_t j = PairedMovePosition(n, pairing, i);
-    const StayCorner stay = way_->ReachCorner(i, j);
-    TSavedVertex at = stay.at;  // handed to the move sector by reference
-    saved_.WriteMoveVertex(at);
-    trial_.CornerMoved(i, j, saved[static_cast<std::size_t>(j)], stay.at, stay.vertex,
+    const std::int32_t j = PairedMovePosition(n, pairing, i);
+    const ReachedCorner corner = way_->ReachCorner(i, j);
+    TSavedVertex at = corner.stay.at;  // handed to the move sector by reference
+    saved_.WriteMoveVertex(corner.move_vertex, at);
+    trial_.CornerMoved(i, j, saved[static_cast<std::size_t>(j)], corner.stay.at, corner.stay.vertex,
                        saved_.MoveVertexIndex(j));
   }
   saved_.JedUpdate(reach);
@@ -239,7 +242,7 @@ TrialRecord AdjoinOperation::RunTrial(Pairing pairing, MoveSectorReach& reach) {
   for (const Check& check : checks_) {
     if (!check.box.checked() || TrialGoesOn(check, reach)) continue;
     if (way_->PutsBackAfterEachTrial()) saved_.RestoreMoveSurface(reach);
-    return trial_.record;
+    return;
   }
 
   jed::SetCurSF(jed_app_, ByRef(selection_.StaySC), ByRef(selection_.StaySF));
@@ -250,30 +253,36 @@ TrialRecord AdjoinOperation::RunTrial(Pairing pairing, MoveSectorReach& reach) {
     controls_.AdjoinButton.set_caption("DONE");
     level_ = Level::kJoined;  // the adjoin is made: the surface stays where it now is
     saved_.JedUpdate(reach);
-    return trial_.record;
+    return;
   }
   trial_.Adjoined(Refusal::kNoAdjoin);
   if (way_->PutsBackAfterEachTrial()) saved_.RestoreMoveSurface(reach);
-  return trial_.record;
 }
 
 std::vector<AdjoinOperation::Check> AdjoinOperation::MakeChecks() {
   return {
-#define QUORVIL_CHECK(field, box, operation, receiver, stay_message, stay_text, move_message, move_text, \
-                      refusal, words, was_not, ticked, ends_trial)                                       \
-  {controls_.box,                                                                                        \
-   jed::operation,                                                                                       \
-   #operation,                                                                                           \
-   CheckReceiver::k##receiver,                                                                           \
-   objects_.Stay##receiver,                                                                              \
-   objects_.Move##receiver,                                                                              \
-   PressMessage::stay_message,                                                                           \
-   PressMessage::move_message,                                                                           \
-   Refusal::refusal,                                                                                     \
-   ends_trial},
+#define QUORVIL_CHECK(...)                                                            \
+  {BoxNamed(QUORVIL_CHECK_TEXT(box, __VA_ARGS__)),                                    \
+   jed::QUORVIL_CHECK_COLUMN(operation, __VA_ARGS__),                                 \
+   QUORVIL_CHECK_TEXT(operation, __VA_ARGS__),                                        \
+   CheckReceiver::QUORVIL_CHECK_JOIN(k, QUORVIL_CHECK_COLUMN(receiver, __VA_ARGS__)), \
+   objects_.QUORVIL_CHECK_JOIN(Stay, QUORVIL_CHECK_COLUMN(receiver, __VA_ARGS__)),    \
+   objects_.QUORVIL_CHECK_JOIN(Move, QUORVIL_CHECK_COLUMN(receiver, __VA_ARGS__)),    \
+   PressMessage::QUORVIL_CHECK_COLUMN(stay_message, __VA_ARGS__),                     \
+   PressMessage::QUORVIL_CHECK_COLUMN(move_message, __VA_ARGS__),                     \
+   Refusal::QUORVIL_CHECK_COLUMN(refusal, __VA_ARGS__),                               \
+   QUORVIL_CHECK_COLUMN(ends_trial, __VA_ARGS__)},
 #include "report/checks.def"
 #undef QUORVIL_CHECK
   };
+}
+
+const Control& AdjoinOperation::BoxNamed(std::string_view name) const {
+  for (const Control* control : controls_.window) {
+    if (control->spec().name == name) return *control;
+  }
+  // A row of report/checks.def names a box the window does not have: the program is built wrong.
+  throw std::logic_error("no check box named " + std::string(name));
 }
 
 bool AdjoinOperation::TrialGoesOn(const Check& check, MoveSectorReach& reach) {
@@ -300,15 +309,14 @@ bool AdjoinOperation::TrialGoesOn(const Check& check, MoveSectorReach& reach) {
 }
 
 void AdjoinOperation::EndPress(SearchEnding ending, std::optional<PressMessage> message) {
-  facts_.ending = ending;
-  if (ending == SearchEnding::kPreCheck) facts_.pre_check = message;
+  recorder_.report().ending = ending;
+  if (ending == SearchEnding::kPreCheck) recorder_.report().pre_check = message;
   HandOutReport();
   if (message) search_.ShowMessage(std::string(PressMessageText(*message)));
 }
 
 void AdjoinOperation::HandOutReport() {
-  if (std::optional<SearchReport> report = recorder_.PressEnds(facts_))
-    search_.SearchReported(std::move(*report));
+  if (std::optional<SearchReport> report = recorder_.PressEnds()) search_.SearchReported(std::move(*report));
 }
 
 }  // namespace quorvil

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,12 +29,11 @@
 
 namespace quorvil {
 
-// The controls ADJOIN reads and writes: its own caption, and the three check boxes it only reads.
+// The controls ADJOIN reads and writes: its own caption; and the window's controls, among which it
+// finds each check's box by the box column of its row in report/checks.def, and only reads it.
 struct AdjoinControls {
   Control& AdjoinButton;
-  const Control& CSCBox;
-  const Control& CSFBox;
-  const Control& PSFBox;
+  std::span<Control* const> window;
 };
 
 class AdjoinOperation {
@@ -53,7 +54,7 @@ class AdjoinOperation {
 
   // One press of ADJOIN: "DONE" only turns back into "ADJOIN"; "ADJOIN" checks the two surfaces and
   // searches. An error after the snapshot puts the move surface back before it is reported.
-  // The fast search (SearchHost::FastSearch; fast_search.h) looks each name up once per object, reads
+  // The fast search (SearchHost::SearchUsed; fast_search.h) looks each name up once per object, reads
   // the stay surface once, holds the move sector's surfaces for the press, tries the pairings nearest
   // first, and puts the move surface back only at a stop, at the end of a search that found nothing,
   // after an error and after a failing surface check; everything else it does as the usual search.
@@ -71,11 +72,14 @@ class AdjoinOperation {
     kKeySent,   // and this trial has asked the editor for the adjoin: the editor may have joined them
     kJoined,    // a trial joined the surfaces where they now are: they stay
   };
-  class TrialScope;
-
   void Adjoin(MoveSectorReach& reach);
-  // One trial: moves the corners by `pairing`, has the editor judge and adjoin, and says what came of it.
-  TrialRecord RunTrial(Pairing pairing, MoveSectorReach& reach);
+  // The search that tries the pairings in `order`.
+  SearchWay& WayOf(SearchOrder order);
+  // One trial of `pairing`: true when it joined. Its record goes to the recorder on its one way out,
+  // an error's included; an error in handing it over never replaces the editor's error that ended it.
+  bool RunTrial(Pairing pairing, MoveSectorReach& reach);
+  // The trial's steps: moves the corners, has the editor judge and adjoin, and fills the record.
+  void TryPairing(MoveSectorReach& reach);
   // A check of report/checks.def as this press makes it, while its box is ticked.
   struct Check {
     const Control& box;
@@ -91,6 +95,8 @@ class AdjoinOperation {
   };
   // The checks, a row each, in the order they run.
   std::vector<Check> MakeChecks();
+  // The window's control named `name`, a check's box.
+  const Control& BoxNamed(std::string_view name) const;
   // A trial's `check`: asks the move sector, or each of its surfaces; false when a failing answer ends
   // the trial, otherwise each failing one puts the move surface back and the trial goes on.
   bool TrialGoesOn(const Check& check, MoveSectorReach& reach);
@@ -110,8 +116,7 @@ class AdjoinOperation {
   AdjoinControls controls_;
   SearchHost& search_;
   SavedVertices saved_;
-  SearchRecorder recorder_;  // this press's report, a record a trial
-  PressFacts facts_;         // and what else the press learns for it
+  SearchRecorder recorder_;  // this press's report, a record a trial and its facts
   UsualSearch usual_search_;
   FastSearch fast_search_;
   PressJournal journal_;

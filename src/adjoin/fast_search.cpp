@@ -45,18 +45,18 @@ const SurfaceCorners& FastSearch::SearchBegins() {
   const std::int32_t n = objects_.StayVertexCount;
   stay_.clear();
   for (std::int32_t i = 0; i < n; ++i) {
-    ReadSurfaceCorner(objects_.StaySurface, objects_.StaySector, i, objects_.VertexIndex, stay_);
+    std::int32_t index = 0;  // the stay vertex's number, handed to the editor by reference
+    ReadSurfaceCorner(objects_.StaySurface, objects_.StaySector, i, index, stay_);
   }
   order_ = NearestPairingsFirst(stay_.positions,
                                 std::span(saved_.SavedMoveVertices()).first(stay_.positions.size()));
   return stay_;
 }
 
-StayCorner FastSearch::ReachCorner(std::int32_t i, std::int32_t& j) {
-  // The positions and indices this press has read once; the editor may write its by-reference arguments,
-  // so the trial writes a copy.
-  objects_.VertexIndex = saved_.MoveVertexIndex(j);
-  return {stay_.positions[static_cast<std::size_t>(i)], stay_.indices[static_cast<std::size_t>(i)]};
+ReachedCorner FastSearch::ReachCorner(std::int32_t i, std::int32_t j) {
+  // The positions and indices this press has read once.
+  const auto at = static_cast<std::size_t>(i);
+  return {{stay_.positions[at], stay_.indices[at]}, saved_.MoveVertexIndex(j)};
 }
 
 }  // namespace quorvil

@@ -54,9 +54,10 @@ class FastSearch final : public SearchWay {
   std::unique_ptr<MoveSectorReach> PressBegins() override;
   const SurfaceCorners& SearchBegins() override;
   Pairing PairingOf(std::int64_t t) const override { return order_[static_cast<std::size_t>(t)]; }
-  StayCorner ReachCorner(std::int32_t i, std::int32_t& j) override;
+  ReachedCorner ReachCorner(std::int32_t i, std::int32_t j) override;
   // The move surface is left where the trial put it: the next trial writes every vertex anew.
   bool PutsBackAfterEachTrial() const override { return false; }
+  SearchOrder Order() const override { return SearchOrder::kNearestFirst; }
 
  private:
   const host::EditorRef& jed_app_;

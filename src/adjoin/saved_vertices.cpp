@@ -55,23 +55,23 @@ const host::EditorRef& AskedMoveSector::Surface(std::int32_t s, host::EditorRef&
 void SavedVertices::SaveMoveSurface() {
   const std::int32_t n = objects_.StayVertexCount;
   for (std::int32_t i = 0; i < n; ++i) {
-    ReadSurfaceCorner(objects_.MoveSurface, objects_.MoveSector, i, objects_.VertexIndex, saved_);
+    std::int32_t index = 0;  // the move vertex's number, handed to the editor by reference
+    ReadSurfaceCorner(objects_.MoveSurface, objects_.MoveSector, i, index, saved_);
   }
   at_saved_positions_ = true;
 }
 
-void SavedVertices::WriteMoveVertex(TSavedVertex& at) {
+void SavedVertices::WriteMoveVertex(std::int32_t index, TSavedVertex& at) {
   at_saved_positions_ = false;
-  jed::SetVertex(objects_.MoveSector, ByRef(objects_.VertexIndex), ByRef(at.X), ByRef(at.Y), ByRef(at.Z));
+  jed::SetVertex(objects_.MoveSector, ByRef(index), ByRef(at.X), ByRef(at.Y), ByRef(at.Z));
 }
 
 void SavedVertices::RestoreMoveSurface(MoveSectorReach& reach) {
   const std::int32_t n = objects_.StayVertexCount;
   for (std::int32_t i = 0; i < n; ++i) {
     TSavedVertex& saved = saved_.positions[static_cast<std::size_t>(i)];
-    objects_.VertexIndex = reach.MoveVertexIndex(i);
-    jed::SetVertex(objects_.MoveSector, ByRef(objects_.VertexIndex), ByRef(saved.X), ByRef(saved.Y),
-                   ByRef(saved.Z));
+    std::int32_t index = reach.MoveVertexIndex(i);
+    jed::SetVertex(objects_.MoveSector, ByRef(index), ByRef(saved.X), ByRef(saved.Y), ByRef(saved.Z));
   }
   at_saved_positions_ = true;
   JedUpdate(reach);

@@ -80,25 +80,25 @@ class AskedMoveSector final : public MoveSectorReach {
 
 class SavedVertices {
  public:
-  // Works on JedApp (the map's redraw) and on the move sector, the move surface, the stay surface, the
-  // vertex count and the scratch vertex index of `objects`.
-  SavedVertices(const host::EditorRef& jed_app, TAdjoinObjects& objects)
+  // Works on JedApp (the map's redraw) and on the move sector, the move surface, the stay surface and the
+  // vertex count of `objects`.
+  SavedVertices(const host::EditorRef& jed_app, const TAdjoinObjects& objects)
       : jed_app_(jed_app), objects_(objects), asked_(objects) {}
 
   // The snapshot: saves the positions of the move surface's StayVertexCount vertices, and the move
   // sector's index of each.
   void SaveMoveSurface();
   // Writes the saved positions back into the move sector's vertices, at the indices `reach` gives, then
-  // redraws through it. With no reach, the move sector is asked anew.
+  // redraws through it.
   void RestoreMoveSurface(MoveSectorReach& reach);
-  void RestoreMoveSurface() { RestoreMoveSurface(asked_); }
-  // A trial's move: writes `at` into the move sector's vertex at the scratch vertex index, all by
-  // reference; the move surface is then off its saved positions until the next put-back.
-  void WriteMoveVertex(TSavedVertex& at);
+  // A trial's move: writes `at` into the move sector's vertex `index`, all by reference (the index on a
+  // copy); the move surface is then off its saved positions until the next put-back.
+  void WriteMoveVertex(std::int32_t index, TSavedVertex& at);
   // No trial has moved the surface since the snapshot or the last put-back.
   bool at_saved_positions() const { return at_saved_positions_; }
   // Has the editor redraw the move sector's surfaces (as `reach` gives them), the stay surface and the map.
   void JedUpdate(MoveSectorReach& reach);
+  // With the move sector asked anew.
   void JedUpdate() { JedUpdate(asked_); }
 
   // The table starts with room for 201 and grows for a larger surface; only the first StayVertexCount
@@ -108,12 +108,10 @@ class SavedVertices {
   const std::vector<std::int32_t>& SavedMoveIndices() const { return saved_.indices; }
   // The move sector's index of the move surface's vertex at position i, as the snapshot read it.
   std::int32_t MoveVertexIndex(std::int32_t i) const { return saved_.indices[static_cast<std::size_t>(i)]; }
-  // The move sector asked anew, the usual search's reach.
-  MoveSectorReach& asked() { return asked_; }
 
  private:
   const host::EditorRef& jed_app_;
-  TAdjoinObjects& objects_;
+  const TAdjoinObjects& objects_;
   AskedMoveSector asked_;
   bool at_saved_positions_ = true;
   // Meant: 201 records, not 200, as the editor's own surfaces were sized; kept so a surface of up to

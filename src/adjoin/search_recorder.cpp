@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <span>
 #include <utility>
 
 #include "adjoin/pairing_order.h"
@@ -54,6 +55,7 @@ void SearchRecorder::PressBegins(const TSurfaceSelection& selection, const Check
   report_.stay = {selection.StaySC, selection.StaySF};
   report_.move = {selection.MoveSC, selection.MoveSF};
   static_cast<ChecksTicked&>(report_) = ticked;
+  stay_ = nullptr;
   open_ = true;
 }
 
@@ -70,36 +72,25 @@ void SearchRecorder::Trial(const TrialOutcome& trial) {
   if (trial.record.joined() && !trial.record.put_back) report_.joined_corners = trial.corners;
 }
 
-std::optional<SearchReport> SearchRecorder::PressEnds(const PressFacts& facts) {
+std::optional<SearchReport> SearchRecorder::PressEnds() {
   if (!open_) return std::nullopt;
   open_ = false;
-  report_.order = facts.order;
-  report_.stay_corners = facts.stay_corners;
-  report_.move_corners = facts.move_corners;
-  if (facts.stay_corners == facts.move_corners && facts.stay_corners > 0) {
-    report_.pairings = 2 * static_cast<std::int64_t>(facts.stay_corners);
-  }
-  report_.journal_not_written = facts.journal_not_written;
-  report_.ending = facts.ending;
-  if (facts.ending == SearchEnding::kPreCheck) report_.pre_check = facts.pre_check;
-  if (facts.ending == SearchEnding::kEditorError) {
-    report_.message = facts.error_text;
-    report_.after_error = facts.after_error;
-  }
+  const std::int32_t n = report_.stay_corners;
+  if (n == report_.move_corners && n > 0) report_.pairings = 2 * static_cast<std::int64_t>(n);
   const std::vector<TSavedVertex>& saved = saved_.SavedMoveVertices();
   const std::vector<std::int32_t>& indices = saved_.SavedMoveIndices();
-  if (!report_.trials.empty() && facts.move_corners > 0 &&
-      std::min(saved.size(), indices.size()) >= static_cast<std::size_t>(facts.move_corners)) {
+  const std::int32_t m = report_.move_corners;
+  if (!report_.trials.empty() && m > 0 &&
+      std::min(saved.size(), indices.size()) >= static_cast<std::size_t>(m)) {
     // The snapshot the trials moved from: which corners, and where they were.
-    for (std::size_t j = 0; j < static_cast<std::size_t>(facts.move_corners); ++j) {
+    for (std::size_t j = 0; j < static_cast<std::size_t>(m); ++j) {
       report_.move_vertices.push_back(indices[j]);
       report_.move_saved.push_back({saved[j].X, saved[j].Y, saved[j].Z});
     }
   }
-  if (facts.stay != nullptr && facts.stay_corners > 0 &&
-      facts.stay->positions.size() == static_cast<std::size_t>(facts.stay_corners)) {
-    MeasureNearest(*facts.stay);
-  }
+  if (stay_ != nullptr && n > 0 && stay_->positions.size() == static_cast<std::size_t>(n))
+    MeasureNearest(*stay_);
+  stay_ = nullptr;
   return std::exchange(report_, SearchReport{});
 }
 

@@ -4,9 +4,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
-#include <string>
-#include <utility>
 #include <vector>
 
 #include "adjoin/saved_vertices.h"
@@ -38,24 +35,6 @@ struct TrialOutcome {
   std::vector<CornerMove> corners;
 };
 
-// What a press has learned besides its trials, filled as it goes; the report is made from it when the
-// press ends.
-struct PressFacts {
-  SearchOrder order = SearchOrder::kNotChosen;
-  std::int32_t stay_corners = -1;  // -1: not counted, the press ended before
-  std::int32_t move_corners = -1;
-  // Every corner of the surface to stay as the press read it (its positions and the stay sector's vertex
-  // numbers, in the surface's order), once the search has begun; with the snapshot, they give the
-  // nearest pairing when all of them were read.
-  const SurfaceCorners* stay = nullptr;
-  // Why the search's journal could not be written; the search went on without.
-  std::string journal_not_written;
-  SearchEnding ending = SearchEnding::kNoPairing;
-  std::optional<PressMessage> pre_check;  // kPreCheck: the message of the check before the search
-  std::string error_text;                 // kEditorError: its text as the error report shows it
-  MoveSurfaceAfterError after_error = MoveSurfaceAfterError::kNothingMoved;  // kEditorError
-};
-
 class SearchRecorder {
  public:
   // The nearest pairing is measured from the move corners' positions in `saved`, the press's snapshot.
@@ -63,11 +42,18 @@ class SearchRecorder {
 
   // A press that searches or refuses (not the DONE toggle) begins: the surfaces and the checks.
   void PressBegins(const TSurfaceSelection& selection, const ChecksTicked& ticked);
+  // The report of the press under way: the press writes its facts there as it learns them (the search's
+  // order, the corners counted, the journal, how it ended); the trials' records and the nearest pairing
+  // are the recorder's.
+  SearchReport& report() { return report_; }
+  // The search has begun: every corner of the surface to stay as the press reads them (its positions
+  // and the stay sector's vertex numbers, in the surface's order); with the snapshot, they give the
+  // nearest pairing when all of them were read. Kept by the search until the press ends.
+  void SearchBegins(const SurfaceCorners& stay) { stay_ = &stay; }
   // A trial has ended, whichever way: its record, and after a join where the corners went.
   void Trial(const TrialOutcome& trial);
-  // The press has ended: its report, made of `facts` and the trials' records, handed out once; nothing
-  // the second time.
-  std::optional<SearchReport> PressEnds(const PressFacts& facts);
+  // The press has ended: its report, handed out once; nothing the second time.
+  std::optional<SearchReport> PressEnds();
 
  private:
   // Every stay corner read: the nearest pairing, from them and the snapshot.
@@ -75,6 +61,7 @@ class SearchRecorder {
 
   const SavedVertices& saved_;
   SearchReport report_;
+  const SurfaceCorners* stay_ = nullptr;  // once the search has begun
   bool open_ = false;
 };
 

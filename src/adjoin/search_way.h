@@ -7,6 +7,7 @@
 
 #include "adjoin/saved_vertices.h"
 #include "report/pairing.h"
+#include "report/search_report.h"
 
 namespace quorvil {
 
@@ -15,6 +16,13 @@ namespace quorvil {
 struct StayCorner {
   TSavedVertex at;
   std::int32_t vertex = 0;
+};
+
+// What a trial needs to move one corner: where it goes, and the move sector's number of the move vertex
+// that goes there.
+struct ReachedCorner {
+  StayCorner stay;
+  std::int32_t move_vertex = 0;
 };
 
 class SearchWay {
@@ -33,13 +41,15 @@ class SearchWay {
   virtual const SurfaceCorners& SearchBegins() = 0;
   // The pairing trial `t` (from 0 to 2n - 1) tries.
   virtual Pairing PairingOf(std::int64_t t) const = 0;
-  // Stay position `i` paired with move position `j`: where the corner goes; the move sector's number of
-  // the move vertex at `j` goes into the scratch vertex index, which the trial then writes by reference.
-  // A search that hands `j` to the editor by reference leaves in it what the editor wrote there.
-  virtual StayCorner ReachCorner(std::int32_t i, std::int32_t& j) = 0;
+  // Stay position `i` paired with move position `j`: where the corner goes, and the move sector's number
+  // of the move vertex at `j`, which the trial then writes. A search that hands `j` to the editor by
+  // reference hands it a copy: what the editor writes there stays in the search.
+  virtual ReachedCorner ReachCorner(std::int32_t i, std::int32_t j) = 0;
   // Whether a trial that did not join puts the move surface back at once; otherwise the next trial
   // writes every corner anew, and the search's end puts it back once.
   virtual bool PutsBackAfterEachTrial() const = 0;
+  // The order this search tries the pairings in, as the report names it.
+  virtual SearchOrder Order() const = 0;
 };
 
 }  // namespace quorvil

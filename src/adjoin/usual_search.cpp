@@ -18,17 +18,18 @@ const SurfaceCorners& UsualSearch::SearchBegins() {
 
 Pairing UsualSearch::PairingOf(std::int64_t t) const { return DefaultPairing(objects_.StayVertexCount, t); }
 
-StayCorner UsualSearch::ReachCorner(std::int32_t i, std::int32_t& j) {
-  StayCorner corner;
+ReachedCorner UsualSearch::ReachCorner(std::int32_t i, std::int32_t j) {
+  ReachedCorner corner;
+  // The stay vertex's number is the one the sector's GetVertex leaves, after the editor's write.
   if (stay_.positions.size() == static_cast<std::size_t>(i)) {
     // The first trial reads every stay corner in turn: kept, for the report's nearest pairing.
-    ReadSurfaceCorner(objects_.StaySurface, objects_.StaySector, i, objects_.VertexIndex, stay_);
-    corner.at = stay_.positions.back();
+    ReadSurfaceCorner(objects_.StaySurface, objects_.StaySector, i, corner.stay.vertex, stay_);
+    corner.stay.at = stay_.positions.back();
   } else {
-    ReadSurfaceVertex(objects_.StaySurface, objects_.StaySector, i, objects_.VertexIndex, corner.at);
+    ReadSurfaceVertex(objects_.StaySurface, objects_.StaySector, i, corner.stay.vertex, corner.stay.at);
   }
-  corner.vertex = objects_.VertexIndex;
-  objects_.VertexIndex = host::ToInt32(jed::GetVertex(objects_.MoveSurface, jed::ByRef(j)), "GetVertex");
+  // By reference, on this copy of the trial's position.
+  corner.move_vertex = host::ToInt32(jed::GetVertex(objects_.MoveSurface, jed::ByRef(j)), "GetVertex");
   return corner;
 }
 

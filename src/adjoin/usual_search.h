@@ -19,8 +19,9 @@ class UsualSearch final : public SearchWay {
   std::unique_ptr<MoveSectorReach> PressBegins() override;
   const SurfaceCorners& SearchBegins() override;
   Pairing PairingOf(std::int64_t t) const override;
-  StayCorner ReachCorner(std::int32_t i, std::int32_t& j) override;
+  ReachedCorner ReachCorner(std::int32_t i, std::int32_t j) override;
   bool PutsBackAfterEachTrial() const override { return true; }
+  SearchOrder Order() const override { return SearchOrder::kUsual; }
 
  private:
   TAdjoinObjects& objects_;

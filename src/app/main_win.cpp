@@ -11,7 +11,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_
   // no window, no box, no key.
   quorvil::session::Win32OneQuorvil session;
   return quorvil::session::RunOnce(session, [&] {
-    // The application title "Quorvil" captions every message box (kWindow.title).
+    // The application title "Quorvil" captions every message box (kApplicationTitle).
     quorvil::Win32Platform platform;
     return quorvil::RunQuorvil(instance, show_command, platform);
   });

@@ -26,7 +26,6 @@ struct TAdjoinObjects {
   host::EditorRef MoveSurface;
   std::int32_t StayVertexCount = 0;
   std::int32_t MoveVertexCount = 0;
-  std::int32_t VertexIndex = 0;  // scratch: a sector's vertex index, handed to the editor by reference
 };
 
 struct LinkState {

@@ -1,7 +1,8 @@
 #pragma once
 // The adjoin key with the system: the key chosen or remembered per user, registered (RegisterHotKey)
 // for the main window while it is shown, its WM_HOTKEY, and the hand-back of the front to the window
-// it was pressed in once its press is over. The system menu's "Adjoin key..." item chooses it.
+// it was pressed in once its press is over. The main window owns it; the system menu's "Adjoin key..."
+// item chooses it and shows it.
 
 #include <windows.h>
 

@@ -15,12 +15,10 @@ namespace quorvil {
 void SystemMenu::Load() {
   fast_search_ = ReadSetting(kFastSearchValue) == 1u;
   keep_on_top_ = ReadSetting(kKeepOnTopValue) == 1u;
-  key_.Load();
 }
 
 void SystemMenu::Install(HWND window) {
   window_ = window;
-  key_.set_window(window);
   const HMENU menu = GetSystemMenu(window_, FALSE);
   if (menu != nullptr) {
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -53,10 +51,6 @@ std::wstring SystemMenu::ItemText(unsigned command) const {
     default:
       return {};
   }
-}
-
-void SystemMenu::WindowShown() {
-  if (key_.WindowShown()) ShowAdjoinKeyItem();
 }
 
 bool SystemMenu::OnCommand(WPARAM command, bool handler_running) {

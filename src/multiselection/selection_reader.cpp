@@ -25,20 +25,20 @@ struct ReadStopped {
 // The wait cursor for as long as the reading runs, on every way out.
 class BusyScope {
  public:
-  explicit BusyScope(SearchHost& host) : host_(host) { host_.SetBusy(true); }
+  explicit BusyScope(RunningSearchHost& host) : host_(host) { host_.SetBusy(true); }
   ~BusyScope() { host_.SetBusy(false); }
   BusyScope(const BusyScope&) = delete;
   BusyScope& operator=(const BusyScope&) = delete;
 
  private:
-  SearchHost& host_;
+  RunningSearchHost& host_;
 };
 
 // The taskbar's progress, counted in surfaces: one for each surface named (the current one and each
 // multiselected), one for each surface of the pool read; a surface named twice is counted read at once.
 class ProgressScope {
  public:
-  ProgressScope(SearchHost& host, int steps) : host_(host) { host_.SearchStarted(steps); }
+  ProgressScope(RunningSearchHost& host, int steps) : host_(host) { host_.SearchStarted(steps); }
   ~ProgressScope() { host_.SearchEnded(); }
   ProgressScope(const ProgressScope&) = delete;
   ProgressScope& operator=(const ProgressScope&) = delete;
@@ -49,7 +49,7 @@ class ProgressScope {
   }
 
  private:
-  SearchHost& host_;
+  RunningSearchHost& host_;
   int done_ = 0;
 };
 

@@ -34,7 +34,7 @@ std::string SelectionReadingBox(const SelectionReading& reading);
 class SelectionReader {
  public:
   // Asks JedApp; the wait cursor, the progress and the stop are the search host's.
-  SelectionReader(const host::EditorRef& jed_app, SearchHost& host) : jed_app_(jed_app), host_(host) {}
+  SelectionReader(const host::EditorRef& jed_app, RunningSearchHost& host) : jed_app_(jed_app), host_(host) {}
 
   // The calls, in order: MapMode set to 1; NMultiSelected(1); GetCurSF; GetSelectedSF(k) for k = 0 to
   // count - 1; Level; then for each surface of the pool GetSector and GetSurface (its numbers by
@@ -53,7 +53,7 @@ class SelectionReader {
   void Between();
 
   const host::EditorRef& jed_app_;
-  SearchHost& host_;
+  RunningSearchHost& host_;
 };
 
 }  // namespace quorvil

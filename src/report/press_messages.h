@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "report/check_columns.h"
+
 namespace quorvil {
 
 enum class PressMessage : std::uint8_t {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "report/check_columns.h"
 #include "report/pairing.h"
 #include "report/press_messages.h"
 
@@ -44,9 +45,7 @@ enum class SearchEnding : std::uint8_t {
 enum class Refusal : std::uint8_t {
   kNone,  // nothing yet: an error ended the press first
 // Each check's: a Surface check's names the move sector's surface `surface`.
-#define QUORVIL_CHECK(field, box, operation, receiver, stay_message, stay_text, move_message, move_text, \
-                      refusal, words, was_not, ticked, ends_trial)                                       \
-  refusal,
+#define QUORVIL_CHECK(...) QUORVIL_CHECK_COLUMN(refusal, __VA_ARGS__),
 #include "report/checks.def"
 #undef QUORVIL_CHECK
   kNoAdjoin,  // the editor's adjoin command was sent and the editor made no adjoin
@@ -58,9 +57,7 @@ enum class CheckReceiver : std::uint8_t { kSector, kSurface };
 
 // Which checks the press had ticked, a flag for each row of report/checks.def.
 struct ChecksTicked {
-#define QUORVIL_CHECK(field, box, operation, receiver, stay_message, stay_text, move_message, move_text, \
-                      refusal, words, was_not, ticked, ends_trial)                                       \
-  bool field = false;
+#define QUORVIL_CHECK(...) bool QUORVIL_CHECK_COLUMN(field, __VA_ARGS__) = false;
 #include "report/checks.def"
 #undef QUORVIL_CHECK
 };

@@ -59,10 +59,12 @@ struct ReasonWords {
 
 ReasonWords ReasonWordsOf(Refusal refusal) {
   switch (refusal) {
-#define QUORVIL_CHECK(field, box, operation, receiver, stay_message, stay_text, move_message, move_text, \
-                      refusal_, words, was_not, ticked, ends_trial)                                      \
-  case Refusal::refusal_:                                                                                \
-    return {words, CheckReceiver::k##receiver == CheckReceiver::kSurface, was_not};
+#define QUORVIL_CHECK(...)                                                                       \
+  case Refusal::QUORVIL_CHECK_COLUMN(refusal, __VA_ARGS__):                                      \
+    return {QUORVIL_CHECK_COLUMN(words, __VA_ARGS__),                                            \
+            CheckReceiver::QUORVIL_CHECK_JOIN(k, QUORVIL_CHECK_COLUMN(receiver, __VA_ARGS__)) == \
+                CheckReceiver::kSurface,                                                         \
+            QUORVIL_CHECK_COLUMN(was_not, __VA_ARGS__)};
 #include "report/checks.def"
 #undef QUORVIL_CHECK
     case Refusal::kNoAdjoin:
@@ -262,9 +264,8 @@ void AppendPress(std::string& text, const SearchReport& report) {
   text += OrderText(report.order);
   text += "\nChecks ticked: ";
   const std::pair<bool, const char*> checks[] = {
-#define QUORVIL_CHECK(field, box, operation, receiver, stay_message, stay_text, move_message, move_text, \
-                      refusal, words, was_not, ticked, ends_trial)                                       \
-  {report.field, ticked},
+#define QUORVIL_CHECK(...) \
+  {report.QUORVIL_CHECK_COLUMN(field, __VA_ARGS__), QUORVIL_CHECK_COLUMN(ticked, __VA_ARGS__)},
 #include "report/checks.def"
 #undef QUORVIL_CHECK
   };

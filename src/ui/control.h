@@ -37,7 +37,7 @@ struct ControlSpec {
   // What a screen reader calls the control; empty where its own text names it. The check boxes have
   // no text of their own (their labels are separate controls beside them).
   std::string_view accessible_name = {};
-  int id = 0;  // the row's place, 1 to 18: filled in by the table, never written in a row
+  int id = 0;  // the row's place, from 1: filled in by the table, never written in a row
 };
 
 // Check boxes start ticked.

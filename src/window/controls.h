@@ -9,14 +9,12 @@
 #include <vector>
 
 #include "quorvil/version.h"
-#include "ui/application_title.h"
 #include "ui/control.h"
 
 namespace quorvil {
 
 struct WindowSpec {
   std::string_view caption = "Quorvil (version " QUORVIL_VERSION_MAJOR_TEXT ")";
-  std::string_view title = kApplicationTitle;  // the caption of every message box
   int left = 200;
   int top = 108;
   int outer_width = 237;

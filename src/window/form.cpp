@@ -10,19 +10,19 @@
 
 namespace quorvil {
 
-TForm1::TForm1(Platform& platform, SearchHost& search, LinkState& link)
+TForm1::TForm1(Platform& platform, WindowSearchHost& search, LinkState& link)
     : platform_(platform),
       jed_app_(link.JedApp),
       boxes_(platform, by_key_),
       link_(platform, link.JedApp),
       selection_(link.JedApp, link.SurfaceSelection, {StayBox, MoveBox, StaySelText, MoveSelText}, boxes_),
       search_(search, boxes_,
-              [this](const SearchReport& report) {
-                presses_.Keep(report, platform_.Now(),
+              [this](SearchReport report) {
+                presses_.Keep(std::move(report), platform_.Now(),
                               by_key_ ? PressedBy::kAdjoinKey : PressedBy::kAdjoinButton);
               }),
-      adjoin_(link.JedApp, link.SurfaceSelection, link.Adjoin, {AdjoinButton, CSCBox, CSFBox, PSFBox},
-              search_, platform.Journals(), [&platform] { return platform.Now(); }),
+      adjoin_(link.JedApp, link.SurfaceSelection, link.Adjoin, {AdjoinButton, controls_}, search_,
+              platform.Journals(), [&platform] { return platform.Now(); }),
       stopped_(link.JedApp, platform.Journals(), platform) {}
 
 Control& TForm1::control(int id) { return *controls_.at(ControlIndex(id)); }

@@ -41,7 +41,7 @@ enum class KeyAnswer {
 class TForm1 {
  public:
   // `search` is what a running ADJOIN search asks of the window around it.
-  TForm1(Platform& platform, SearchHost& search, LinkState& link);
+  TForm1(Platform& platform, WindowSearchHost& search, LinkState& link);
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
 

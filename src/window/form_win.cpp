@@ -81,6 +81,7 @@ bool FormWindow::Create() {
   const SIZE size = OuterSize(dpi);
   // Kept on top from the start when so remembered; off, the window is as it always was.
   system_menu_.Load();
+  adjoin_key_.Load();
   const DWORD ex_style = kExStyle | (system_menu_.keep_on_top() ? WS_EX_TOPMOST : 0);
   CreateWindowExW(ex_style, kClassName, Wide(kWindow.caption).c_str(), kStyle, dpi::Scale(kWindow.left, dpi),
                   dpi::Scale(kWindow.top, dpi), size.cx, size.cy, nullptr, nullptr, instance_, this);
@@ -91,7 +92,8 @@ void FormWindow::Show(int show_command) {
   if (hwnd_ == nullptr) return;
   ShowWindow(hwnd_, show_command);
   UpdateWindow(hwnd_);
-  system_menu_.WindowShown();
+  // The remembered key is asked for now.
+  if (adjoin_key_.WindowShown()) system_menu_.ShowAdjoinKeyItem();
 }
 
 void FormWindow::Destroy() {
@@ -108,6 +110,7 @@ LRESULT FormWindow::OnWindowMessage(HWND hwnd, UINT message, WPARAM wparam, LPAR
     platform_.set_box_owner(nullptr);
     feedback_.set_window(nullptr);
     system_menu_.Uninstall();
+    adjoin_key_.set_window(nullptr);
     hwnd_ = nullptr;
     tooltip_ = nullptr;
     last_focus_ = nullptr;
@@ -187,7 +190,7 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         AfterEvent();
         return true;
       };
-      if (system_menu_.adjoin_key().OnHotKey(wparam, press)) return 0;
+      if (adjoin_key_.OnHotKey(wparam, press)) return 0;
       break;
     }
 
@@ -203,7 +206,7 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_DESTROY:
       // The controls' windows are still there: their names go before they do.
       screen_reader_names_.Clear();
-      system_menu_.ReleaseAdjoinKey();
+      adjoin_key_.Release();
       for (Control* control : form_.controls()) control->on_caption_changed = nullptr;
       PostQuitMessage(0);
       return 0;
@@ -225,6 +228,7 @@ void FormWindow::OnCreate() {
   screen_reader_names_.Apply(children_);
   CreateTooltips();
   Layout();
+  adjoin_key_.set_window(hwnd_);
   system_menu_.Install(hwnd_);
 
   // Windows may have placed the window on a monitor of another density than the one asked for.

@@ -1,8 +1,9 @@
 #pragma once
 // The real main window: the window of kWindow and its child controls of kControls, mirroring TForm1's
-// controls and turning window messages into TForm1's Deliver* calls. It owns TForm1, the system menu's
-// own items and what a running search shows (SearchFeedback). Its creation, its window procedure and
-// the commands are in form_win.cpp; the hints in form_tooltips_win.cpp; the fonts and the layout, with
+// controls and turning window messages into TForm1's Deliver* calls. It owns TForm1, the adjoin key's
+// registration, the system menu's own items and what a running search shows (SearchFeedback). Its
+// creation and its window procedure are in form_win.cpp; the controls' making, colours, commands and
+// cursor in form_controls_win.cpp; the hints in form_tooltips_win.cpp; the fonts and the layout, with
 // the labels' fitting, in form_layout_win.cpp; the ADJOIN button's subclass, its second procedure, in
 // form_adjoin_button_win.cpp; the keyboard's moves between the controls in form_keyboard_win.cpp.
 
@@ -11,18 +12,17 @@
 #include <array>
 #include <optional>
 
+#include "menu/adjoin_key_win.h"
 #include "menu/system_menu_win.h"
 #include "win/guarded_call.h"
 #include "win/unique_handle.h"
 #include "window/accessible_names_win.h"
+#include "window/colour_win.h"
 #include "window/form.h"
 #include "window/platform_win.h"
 #include "window/search_feedback_win.h"
 
 namespace quorvil {
-
-// A colour of the control table as GDI takes it.
-inline COLORREF ToColorRef(Rgb c) { return RGB(c.r, c.g, c.b); }
 
 class FormWindow final {
  public:
@@ -83,7 +83,8 @@ class FormWindow final {
 
   Win32Platform& platform_;
   HINSTANCE instance_;
-  SystemMenu system_menu_;
+  AdjoinKeyRegistration adjoin_key_;  // registered while the window is shown
+  SystemMenu system_menu_{adjoin_key_};
   SearchFeedback feedback_;
   TForm1 form_;
   HWND hwnd_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "win/bitmap_win.h"
 #include "win/dpi_win.h"
 
 namespace quorvil {
@@ -13,13 +14,7 @@ win::UniqueBitmap ScaledLogo(HBITMAP source, UINT dpi) {
   const int width = dpi::Scale(size.bmWidth, dpi);
   const int height = dpi::Scale(size.bmHeight, dpi);
 
-  BITMAPINFO format{};
-  format.bmiHeader.biSize = sizeof format.bmiHeader;
-  format.bmiHeader.biWidth = width;
-  format.bmiHeader.biHeight = -height;
-  format.bmiHeader.biPlanes = 1;
-  format.bmiHeader.biBitCount = 24;
-  format.bmiHeader.biCompression = BI_RGB;
+  const BITMAPINFO format = win::TopDownBitmap(width, height, 24);
   void* bits = nullptr;
   win::UniqueBitmap scaled(CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (!scaled) return {};

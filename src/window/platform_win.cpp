@@ -3,9 +3,9 @@
 #include <shellapi.h>
 
 #include "host/dispatch_win.h"
+#include "ui/application_title.h"
 #include "ui/error_text.h"
 #include "win/text_win.h"
-#include "window/controls.h"
 
 namespace quorvil {
 
@@ -22,7 +22,7 @@ void Win32Platform::ShowBox(BoxKind kind, const std::string& text, BoxFront fron
   }
   const UINT icon = kind == BoxKind::kError ? MB_ICONSTOP : 0;
   const UINT to_front = front.set_foreground ? MB_SETFOREGROUND : 0;
-  MessageBoxW(owner, win::ToUtf16(text).c_str(), win::ToUtf16(kWindow.title).c_str(),
+  MessageBoxW(owner, win::ToUtf16(text).c_str(), win::ToUtf16(kApplicationTitle).c_str(),
               MB_OK | icon | to_front);
 }
 
@@ -59,7 +59,7 @@ LocalTime Win32Platform::Now() {
 }
 
 bool Win32Platform::AskYesNo(const std::string& text) {
-  return MessageBoxW(Owner(), win::ToUtf16(text).c_str(), win::ToUtf16(kWindow.title).c_str(),
+  return MessageBoxW(Owner(), win::ToUtf16(text).c_str(), win::ToUtf16(kApplicationTitle).c_str(),
                      MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 

@@ -57,7 +57,6 @@ void SearchFeedback::SetBusy(bool busy) {
 }
 
 void SearchFeedback::SearchStarted(int trials) {
-  stop_asked_ = false;  // a press of the key before the search began asked nothing of it
   menu_.SetSearchRunning(true);
   trials_ = trials;
   taskbar_.Reset();
@@ -106,10 +105,9 @@ StopRequest SearchFeedback::PollStop() {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-  // A close wins over a cancel; the adjoin key's request is answered once.
+  // A close wins over a cancel.
   if (close_asked_ || quit) return StopRequest::kClose;
-  if (cancel) return StopRequest::kCancel;
-  return std::exchange(stop_asked_, false) ? StopRequest::kCancel : StopRequest::kNone;
+  return cancel ? StopRequest::kCancel : StopRequest::kNone;
 }
 
 void SearchFeedback::SearchEnded() {

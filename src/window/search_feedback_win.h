@@ -16,7 +16,7 @@
 
 namespace quorvil {
 
-class SearchFeedback final : public SearchHost {
+class SearchFeedback final : public WindowSearchHost {
  public:
   // Messages go to `platform`; the menu's items are greyed during a search and say whether it is fast.
   SearchFeedback(Win32Platform& platform, SystemMenu& menu) : platform_(platform), menu_(menu) {}
@@ -37,16 +37,15 @@ class SearchFeedback final : public SearchHost {
   void SearchStarted(int trials) override;
   void SearchProgress(int done) override;
   // Runs the window's messages that waited while the editor answered: Esc in the main window or one
-  // of its controls asks the search to stop, as the adjoin key does (AskToStop); clicks and typed keys there
-  // are dropped, so the controls stay as they were when the search began; everything else is dispatched as
-  // usual, so a close (its button, Alt+F4, the system menu) reaches the window, which remembers it. A WM_QUIT
-  // stops the search as a close does and is posted again for the message loop.
+  // of its controls asks the search to stop, as the adjoin key does (PressHost::AskToStop); clicks and typed
+  // keys there are dropped, so the controls stay as they were when the search began; everything else is
+  // dispatched as usual, so a close (its button, Alt+F4, the system menu) reaches the window, which remembers
+  // it. A WM_QUIT stops the search as a close does and is posted again for the message loop.
   StopRequest PollStop() override;
-  void AskToStop() override { stop_asked_ = true; }
   void SearchEnded() override;
-  bool FastSearch() override { return menu_.fast_search(); }
-  // The form keeps the press; from now on the "Search report..." item opens it.
-  void SearchReported(SearchReport /*report*/) override { menu_.PressKept(); }
+  SearchOrder SearchUsed() override { return menu_.search_used(); }
+  // The form has kept the press; from now on the "Search report..." item opens it.
+  void PressKept() override { menu_.PressKept(); }
 
  private:
   Win32Platform& platform_;
@@ -54,7 +53,6 @@ class SearchFeedback final : public SearchHost {
   HWND window_ = nullptr;
   bool busy_ = false;
   bool close_asked_ = false;
-  bool stop_asked_ = false;  // by the adjoin key, since the search started
   // The taskbar's progress for the running search; none outside a search or where the system has none.
   Microsoft::WRL::ComPtr<ITaskbarList3> taskbar_;
   int trials_ = 0;

@@ -90,6 +90,7 @@ void FailingPress(benchmark::State& state, bool fast) {
   search.fast_search = fast;
   LinkState link;
   TForm1 form(platform, search, link);
+  search.ReadPressesFrom(form.presses());
   form.DeliverCreate();
 
   std::int64_t press_calls = 0;
@@ -151,7 +152,7 @@ void BM_RecordFailingSearch(benchmark::State& state) {
   TrialOutcome trial;
   for (auto _ : state) {
     recorder.PressBegins(selection, {true, true, true});
-    PressFacts facts;
+    SearchReport& facts = recorder.report();
     facts.order = SearchOrder::kUsual;
     facts.stay_corners = facts.move_corners = n;
     for (std::int64_t t = 0; t < 2 * static_cast<std::int64_t>(n); ++t) {
@@ -166,7 +167,7 @@ void BM_RecordFailingSearch(benchmark::State& state) {
       recorder.Trial(trial);
     }
     facts.ending = SearchEnding::kNoPairing;
-    benchmark::DoNotOptimize(recorder.PressEnds(facts));
+    benchmark::DoNotOptimize(recorder.PressEnds());
   }
   state.counters["ns_per_corner"] =
       benchmark::Counter(static_cast<double>(2 * n) * n * static_cast<double>(state.iterations()),

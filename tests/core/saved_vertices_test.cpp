@@ -19,6 +19,12 @@ using jed::ByRef;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
+// The put-back with the move sector asked anew at every index, as the usual search reaches it.
+void RestoreAskingAnew(SavedVertices& saved, const TAdjoinObjects& objects) {
+  AskedMoveSector asked(objects);
+  saved.RestoreMoveSurface(asked);
+}
+
 class SavedVerticesTest : public CoreTest {
  protected:
   SavedVerticesTest() : CoreTest(FacingPrisms(3)) {}
@@ -61,7 +67,6 @@ TEST_F(SavedVerticesTest, SnapshotReadsEachVertexThroughItsSectorIndex) {
     const TSavedVertex& untouched = saved_.SavedMoveVertices()[i];
     EXPECT_TRUE(untouched.X == 0.0 && untouched.Y == 0.0 && untouched.Z == 0.0) << i;
   }
-  EXPECT_EQ(link_.Adjoin.VertexIndex, 0);
 }
 
 TEST_F(SavedVerticesTest, RestorePutsBackTheSavedValuesBitForBit) {
@@ -73,7 +78,7 @@ TEST_F(SavedVerticesTest, RestorePutsBackTheSavedValuesBitForBit) {
   saved_.SaveMoveSurface();
   for (int v = 0; v < 3; ++v) MoveSector().vertices[static_cast<std::size_t>(v)] = {0.25, 0.5, 0.75};
   editor().ClearLog();
-  saved_.RestoreMoveSurface();
+  RestoreAskingAnew(saved_, link_.Adjoin);
   EXPECT_TRUE(SameBits(MoveSector().vertices[0], before[0]));
   EXPECT_TRUE(SameBits(MoveSector().vertices[1], before[1]));
   EXPECT_TRUE(SameBits(MoveSector().vertices[2], before[2]));
@@ -82,7 +87,7 @@ TEST_F(SavedVerticesTest, RestorePutsBackTheSavedValuesBitForBit) {
   EXPECT_EQ(calls[0], "surface[1,0].GetVertex(0)");
   EXPECT_EQ(calls[1].rfind("sector[1].SetVertex(&2, &", 0), 0u) << calls[1];
   // Two restores in a row hand the editor the same values, and each ends with a full redraw.
-  saved_.RestoreMoveSurface();
+  RestoreAskingAnew(saved_, link_.Adjoin);
   const auto twice = editor().Calls();
   ASSERT_EQ(twice.size(), 2 * calls.size());
   EXPECT_TRUE(
@@ -102,7 +107,7 @@ TEST_F(SavedVerticesTest, ASmallerSurfaceOverwritesOnlyTheFirstRecords) {
   EXPECT_EQ(saved_.SavedMoveVertices()[1].X, 5.0);
   EXPECT_EQ(saved_.SavedMoveVertices()[2].X, third.X);
   editor().ClearLog();
-  saved_.RestoreMoveSurface();
+  RestoreAskingAnew(saved_, link_.Adjoin);
   EXPECT_EQ(editor().Calls()[0], "surface[1,0].GetVertex(0)");
   EXPECT_EQ(editor().Calls()[2], "surface[1,0].GetVertex(1)");
   EXPECT_EQ(editor().Calls()[4], "sector[1].NSurfaces()");  // the redraw follows the second vertex
@@ -114,7 +119,7 @@ TEST_F(SavedVerticesTest, NoVerticesMeansNoWalkButARestoreStillRedraws) {
     link_.Adjoin.StayVertexCount = n;
     saved_.SaveMoveSurface();
     EXPECT_THAT(editor().Calls(), ElementsAre()) << n;
-    saved_.RestoreMoveSurface();
+    RestoreAskingAnew(saved_, link_.Adjoin);
     EXPECT_EQ(editor().Calls().front(), "sector[1].NSurfaces()") << n;
     editor().ClearLog();
   }
@@ -168,7 +173,7 @@ TEST_F(LargeSurfaceTest, ASurfaceOfThreeHundredVerticesIsSavedAndRestoredWhole) 
   saved_.SaveMoveSurface();
   EXPECT_GE(saved_.SavedMoveVertices().size(), 300u);
   for (std::size_t v = 0; v < 300; ++v) level().sectors[1].vertices[v] = {9.0, 9.0, 9.0};
-  saved_.RestoreMoveSurface();
+  RestoreAskingAnew(saved_, link_.Adjoin);
   for (std::size_t v = 0; v < 300; ++v) EXPECT_TRUE(SameBits(level().sectors[1].vertices[v], before[v])) << v;
 }
 

@@ -705,7 +705,7 @@ TEST(SearchRecorderTest, ACornerThatIsNotANumberIsTheFarthestWhateverComesAfterI
   const SavedVertices saved(no_editor, objects);  // the snapshot's records, all at the origin
   SearchRecorder recorder(saved);
   recorder.PressBegins({0, 1, 1, 0}, {});
-  PressFacts facts;
+  SearchReport& facts = recorder.report();
   facts.order = SearchOrder::kUsual;
   facts.stay_corners = facts.move_corners = 3;
   TrialOutcome trial;
@@ -717,7 +717,7 @@ TEST(SearchRecorderTest, ACornerThatIsNotANumberIsTheFarthestWhateverComesAfterI
   trial.Adjoined(Refusal::kJoined);
   recorder.Trial(trial);
   facts.ending = SearchEnding::kDone;
-  const SearchReport report = recorder.PressEnds(facts).value();
+  const SearchReport report = recorder.PressEnds().value();
   ASSERT_EQ(report.trials.size(), 1u);
   EXPECT_TRUE(std::isnan(report.trials[0].farthest));
   EXPECT_EQ(report.trials[0].corners_moved, 3);
@@ -726,7 +726,7 @@ TEST(SearchRecorderTest, ACornerThatIsNotANumberIsTheFarthestWhateverComesAfterI
   EXPECT_EQ(report.joined_corners[2].distance, 12.0);
   EXPECT_EQ(report.joined_corners[2].stay_vertex, 12);
   EXPECT_EQ(report.joined_corners[2].move_vertex, 22);
-  EXPECT_FALSE(recorder.PressEnds(facts).has_value());
+  EXPECT_FALSE(recorder.PressEnds().has_value());
 }
 
 // Where an editor error comes, and where it leaves the surface to move.
@@ -743,6 +743,8 @@ struct ErrorCase {
   bool next = false;
   bool editor_goes_away = false;  // every call from the failing one on fails, the restore's too
   MoveSurfaceAfterError after = MoveSurfaceAfterError::kNothingMoved;
+  // The line the report gives after its ending, of where the error left the surface to move.
+  const char* after_line = "Nothing had been moved.";
   int corners_moved = 0;  // by the pairing the error ended, when one was under way
 };
 
@@ -752,21 +754,6 @@ constexpr ErrorCase InFastSearch(ErrorCase c, int trial = 0) {
   c.fast = true;
   if (trial != 0) c.trial = trial;
   return c;
-}
-
-// The line the report gives after its ending, for each place the error left the surface to move.
-std::string AfterLine(MoveSurfaceAfterError after) {
-  switch (after) {
-    case MoveSurfaceAfterError::kNothingMoved:
-      return "Nothing had been moved.";
-    case MoveSurfaceAfterError::kPutBack:
-      return "The surface to move was put back.";
-    case MoveSurfaceAfterError::kLeftJoined:
-      return "The editor had made the adjoin: the surfaces stay where they are.";
-    case MoveSurfaceAfterError::kNotPutBack:
-      return "The surface to move could not be put back: it may be off its saved positions.";
-  }
-  return "";
 }
 
 std::string ErrorCaseName(const ::testing::TestParamInfo<ErrorCase>& info) {
@@ -854,7 +841,7 @@ TEST_P(SearchReportErrorTest, NamesTheErrorAsReportedAndWhereItLeftTheSurfaceToM
                                               : ": an editor error after " + std::to_string(c.corners_moved) +
                                                     " of 4 corners"));
   }
-  EXPECT_NE(text.find(EndedLine(text) + "\n" + AfterLine(c.after) + "\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(EndedLine(text) + "\n" + c.after_line + "\n"), std::string::npos) << text;
 
   // What the report says of the surface to move is what the level shows.
   const auto& stay = level().surface(before_.current);
@@ -883,6 +870,7 @@ constexpr ErrorCase kMovingACorner{.label = "moving_a_corner",
                                    .call = "sector[1].SetVertex",
                                    .occurrence = 2,
                                    .after = MoveSurfaceAfterError::kPutBack,
+                                   .after_line = "The surface to move was put back.",
                                    .corners_moved = 1};
 // The answer to the editor's adjoin command, which made no adjoin.
 constexpr ErrorCase kAfterTheKey{.label = "after_the_key",
@@ -890,31 +878,38 @@ constexpr ErrorCase kAfterTheKey{.label = "after_the_key",
                                  .call = "app.SendKey",
                                  .next = true,
                                  .after = MoveSurfaceAfterError::kPutBack,
+                                 .after_line = "The surface to move was put back.",
                                  .corners_moved = 4};
 // The editor made the adjoin, but its answer to whether it did is the failing call.
-constexpr ErrorCase kJoinedUnanswered{.label = "joined_unanswered",
-                                      .key_works = true,
-                                      .trial = 6,
-                                      .call = "app.SendKey",
-                                      .next = true,
-                                      .after = MoveSurfaceAfterError::kLeftJoined,
-                                      .corners_moved = 4};
+constexpr ErrorCase kJoinedUnanswered{
+    .label = "joined_unanswered",
+    .key_works = true,
+    .trial = 6,
+    .call = "app.SendKey",
+    .next = true,
+    .after = MoveSurfaceAfterError::kLeftJoined,
+    .after_line = "The editor had made the adjoin: the surfaces stay where they are.",
+    .corners_moved = 4};
 // The redraw after the join.
-constexpr ErrorCase kRedrawAfterJoin{.label = "redraw_after_join",
-                                     .key_works = true,
-                                     .trial = 6,
-                                     .call = "surface[0,1].GetAdjoinSC",
-                                     .next = true,
-                                     .after = MoveSurfaceAfterError::kLeftJoined,
-                                     .corners_moved = 4};
+constexpr ErrorCase kRedrawAfterJoin{
+    .label = "redraw_after_join",
+    .key_works = true,
+    .trial = 6,
+    .call = "surface[0,1].GetAdjoinSC",
+    .next = true,
+    .after = MoveSurfaceAfterError::kLeftJoined,
+    .after_line = "The editor had made the adjoin: the surfaces stay where they are.",
+    .corners_moved = 4};
 // Gone in the middle of a trial: the restore fails too.
-constexpr ErrorCase kEditorGone{.label = "editor_gone",
-                                .trial = 3,
-                                .call = "sector[1].SetVertex",
-                                .occurrence = 2,
-                                .editor_goes_away = true,
-                                .after = MoveSurfaceAfterError::kNotPutBack,
-                                .corners_moved = 1};
+constexpr ErrorCase kEditorGone{
+    .label = "editor_gone",
+    .trial = 3,
+    .call = "sector[1].SetVertex",
+    .occurrence = 2,
+    .editor_goes_away = true,
+    .after = MoveSurfaceAfterError::kNotPutBack,
+    .after_line = "The surface to move could not be put back: it may be off its saved positions.",
+    .corners_moved = 1};
 
 // With every check ticked the prisms' straight pairing is the usual search's sixth and the fast
 // search's first; the others twist the move sector.

@@ -12,9 +12,11 @@
 #include "driver_base_win.h"
 #include "quorvil_version.h"
 #include "resource_ids.h"
+#include "win/bitmap_win.h"
 #include "win/font_face.h"
 #include "win/font_win.h"
 #include "win/unique_handle.h"
+#include "window/colour_win.h"
 #include "window/controls.h"
 
 namespace quorvil::driver {
@@ -81,8 +83,6 @@ int DumpWindow() {
   return 0;
 }
 
-COLORREF ToColorRef(quorvil::Rgb c) { return RGB(c.r, c.g, c.b); }
-
 // A copy of part of the screen, one COLORREF-ordered pixel per entry.
 class ScreenShot {
  public:
@@ -91,12 +91,7 @@ class ScreenShot {
     pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
     const quorvil::win::UniqueWindowDc screen = quorvil::win::GetClientDc(nullptr);
     const quorvil::win::UniqueMemoryDc memory(CreateCompatibleDC(screen.get()));
-    BITMAPINFO format{};
-    format.bmiHeader.biSize = sizeof format.bmiHeader;
-    format.bmiHeader.biWidth = width_;
-    format.bmiHeader.biHeight = -height_;
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
+    BITMAPINFO format = quorvil::win::TopDownBitmap(width_, height_, 32);
     void* bits = nullptr;
     const quorvil::win::UniqueBitmap bitmap(
         CreateDIBSection(screen.get(), &format, DIB_RGB_COLORS, &bits, nullptr, 0));
@@ -141,12 +136,7 @@ std::vector<COLORREF> LogoFromExe(const std::wstring& exe, int& width, int& heig
     GetObjectW(bitmap.get(), sizeof info, &info);
     width = info.bmWidth;
     height = info.bmHeight;
-    BITMAPINFO format{};
-    format.bmiHeader.biSize = sizeof format.bmiHeader;
-    format.bmiHeader.biWidth = width;
-    format.bmiHeader.biHeight = -height;
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
+    BITMAPINFO format = quorvil::win::TopDownBitmap(width, height, 32);
     std::vector<RGBQUAD> quads(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     const quorvil::win::UniqueWindowDc screen = quorvil::win::GetClientDc(nullptr);
     GetDIBits(screen.get(), bitmap.get(), 0, static_cast<UINT>(height), quads.data(), &format,

@@ -24,6 +24,7 @@ class CoreTest : public ::testing::Test {
  protected:
   explicit CoreTest(standin::LevelModel level)
       : editor_(std::make_unique<standin::Editor>(std::move(level))), form_(platform_, search_, link_) {
+    search_.ReadPressesFrom(form_.presses());
     platform_.connect = [this] { return editor_->CreateApp(); };
   }
 

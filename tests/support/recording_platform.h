@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "menu/press_history.h"
 #include "support/fake_journal_files.h"
 #include "ui/platform.h"
 #include "ui/search_host.h"
@@ -74,9 +75,11 @@ class RecordingPlatform : public Platform {
 
 // The window's part in a running search: its messages and the wait cursor go into the platform's
 // events, in order with everything else; the progress and the stop polls are kept apart.
-class RecordingSearchHost : public SearchHost {
+class RecordingSearchHost : public WindowSearchHost {
  public:
   explicit RecordingSearchHost(RecordingPlatform& platform) : platform_(platform) {}
+  // The history the window keeps each press's report in (TForm1::presses), read at each PressKept.
+  void ReadPressesFrom(const PressHistory& presses) { presses_ = &presses; }
 
   void ShowMessage(const std::string& text) override { platform_.ShowMessage(text); }
   void SetBusy(bool busy) override { platform_.events.emplace_back(busy ? "busy" : "idle"); }
@@ -87,40 +90,34 @@ class RecordingSearchHost : public SearchHost {
   std::function<StopRequest(int poll)> stop_at;
   int polls = 0;
 
-  void SearchStarted(int trials) override {
-    stop_asked_ = false;
-    progress.push_back("start " + std::to_string(trials));
-  }
+  void SearchStarted(int trials) override { progress.push_back("start " + std::to_string(trials)); }
   void SearchProgress(int done) override { progress.push_back(std::to_string(done)); }
-  // `stop_at`'s answer (as Esc or a close would come), else the adjoin key's request, once.
+  // `stop_at`'s answer, as Esc or a close would come.
   StopRequest PollStop() override {
     ++polls;
-    const StopRequest asked = stop_at ? stop_at(polls) : StopRequest::kNone;
-    if (asked != StopRequest::kNone) return asked;
-    return std::exchange(stop_asked_, false) ? StopRequest::kCancel : StopRequest::kNone;
+    return stop_at ? stop_at(polls) : StopRequest::kNone;
   }
-  void AskToStop() override { stop_asked_ = true; }
   void SearchEnded() override { progress.emplace_back("end"); }
 
-  // What FastSearch answers; how often it was asked.
+  // Whether SearchUsed answers the fast search; how often it was asked.
   bool fast_search = false;
   int fast_search_asked = 0;
-  bool FastSearch() override {
+  SearchOrder SearchUsed() override {
     ++fast_search_asked;
-    return fast_search;
+    return fast_search ? SearchOrder::kNearestFirst : SearchOrder::kUsual;
   }
 
-  // Every report handed out, in order, and how many platform events had come before each.
+  // Every report kept, in order, and how many platform events had come before each.
   std::vector<SearchReport> reports;
   std::vector<std::size_t> events_before_report;
-  void SearchReported(SearchReport report) override {
-    reports.push_back(std::move(report));
+  void PressKept() override {
+    if (presses_ != nullptr && !presses_->empty()) reports.push_back(presses_->Report(presses_->size() - 1));
     events_before_report.push_back(platform_.events.size());
   }
 
  private:
   RecordingPlatform& platform_;
-  bool stop_asked_ = false;
+  const PressHistory* presses_ = nullptr;
 };
 
 }  // namespace quorvil::testing
