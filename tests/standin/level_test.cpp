@@ -1,4 +1,4 @@
-#include "standin/level.h"
+#include "standin/model/level.h"
 
 #include <gtest/gtest.h>
 

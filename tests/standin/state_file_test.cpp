@@ -1,4 +1,4 @@
-#include "standin/state_file.h"
+#include "standin/model/state_file.h"
 
 #include <gtest/gtest.h>
 
