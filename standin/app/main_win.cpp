@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "standin/model/level.h"
+#include "standin/model/level_file.h"
 #include "standin/server/registration_win.h"
 #include "standin/server/server_win.h"
 #include "standin/window/window_win.h"

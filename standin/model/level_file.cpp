@@ -1,3 +1,5 @@
+#include "standin/model/level_file.h"
+
 #include <fstream>
 #include <initializer_list>
 #include <limits>
@@ -5,8 +7,6 @@
 #include <set>
 #include <sstream>
 #include <utility>
-
-#include "standin/model/level.h"
 
 namespace quorvil::standin {
 

@@ -6,7 +6,7 @@
 #include "host/editor_ref.h"
 #include "host/jed.h"
 #include "standin/model/editor.h"
-#include "standin/model/level.h"
+#include "standin/model/level_file.h"
 
 namespace quorvil::standin {
 namespace {

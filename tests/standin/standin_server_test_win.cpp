@@ -22,6 +22,7 @@
 
 #include "gtest/gtest.h"
 #include "host/dispatch_win.h"
+#include "standin/model/level_file.h"
 #include "standin/server/registration_win.h"
 #include "standin/server/server_win.h"
 #include "support/raw_variants_win.h"

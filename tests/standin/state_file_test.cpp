@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "standin/model/level_file.h"
+
 namespace quorvil::standin {
 namespace {
 
