@@ -1,20 +1,6 @@
-// standin-editor.exe: the stand-in editor as a COM local server for JED.App, with a window.
-//
-//   standin-editor.exe /RegServer [/Force] [/Machine]
-//                                                 registers JED.App to this exe (per user, or for the
-//                                                 machine), then ends; refused while JED.App names
-//                                                 another class (an installed editor) unless /Force,
-//                                                 which saves that JED.App first
-//   standin-editor.exe /UnregServer [/Machine]    removes that registration and puts back a JED.App
-//                                                 that /Force saved
-//   standin-editor.exe [level.json] [/Levels folder] [/Log file] [/FailEvery k]
-//                                                 serves the level (default: demo.json of the folder,
-//                                                 else of levels beside this exe) until its window
-//                                                 is closed; the log gets a line per call,
-//                                                 file.state.json the level; with /FailEvery the k-th,
-//                                                 2k-th, ... call of the clients fails with an editor
-//                                                 exception "injected failure at call N"
-//   standin-editor.exe -Embedding                 as started by COM: the default level
+// standin-editor.exe: the stand-in editor as a COM local server for JED.App, with a window. Runs what
+// its command line asks (command_line_win.h says what it takes): registers or unregisters the server,
+// or serves a level until its window is closed.
 //
 // Exit status: 0 done, 1 registration or COM failed, 2 wrong use or a level that cannot be loaded,
 // 3 registration refused (JED.App is the installed editor's).
@@ -24,11 +10,11 @@
 #include <shellapi.h>
 
 #include <cstdio>
-#include <cwchar>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "standin/app/command_line_win.h"
 #include "standin/model/level_file.h"
 #include "standin/server/registration_win.h"
 #include "standin/server/server_win.h"
@@ -41,80 +27,11 @@
 namespace {
 
 using quorvil::standin::ComServer;
+using quorvil::standin::Options;
+using quorvil::standin::ParseCommandLine;
 
 constexpr wchar_t kBoxCaption[] = L"JED stand-in";
 constexpr unsigned kStateWriteIntervalMs = 200;
-
-struct Options {
-  bool register_server = false;
-  bool unregister_server = false;
-  bool machine = false;
-  bool force = false;
-  std::wstring level;
-  std::wstring levels;  // the folder of the default level; empty: levels beside the exe
-  std::wstring log;
-  int fail_every = 0;  // 0: no injected failures
-};
-
-// The largest /FailEvery: a failure once in a million calls.
-constexpr int kMostCallsPerFailure = 1000000;
-
-bool IsSwitch(const std::wstring& arg, const wchar_t* name) {
-  return arg.size() > 1 && (arg[0] == L'/' || arg[0] == L'-') &&
-         CompareStringOrdinal(arg.c_str() + 1, -1, name, -1, TRUE) == CSTR_EQUAL;
-}
-
-// Empty when the command line is wrong; `error` then says why.
-std::optional<Options> ParseCommandLine(const std::vector<std::wstring>& args, std::wstring& error) {
-  Options options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::wstring& arg = args[i];
-    if (IsSwitch(arg, L"RegServer")) {
-      options.register_server = true;
-    } else if (IsSwitch(arg, L"UnregServer")) {
-      options.unregister_server = true;
-    } else if (IsSwitch(arg, L"Machine")) {
-      options.machine = true;
-    } else if (IsSwitch(arg, L"Force")) {
-      options.force = true;
-    } else if (IsSwitch(arg, L"Embedding") || IsSwitch(arg, L"Automation")) {
-      // Started by COM: serve the default level.
-    } else if (IsSwitch(arg, L"Log")) {
-      if (i + 1 == args.size()) {
-        error = L"/Log needs a file name";
-        return std::nullopt;
-      }
-      options.log = args[++i];
-    } else if (IsSwitch(arg, L"Levels")) {
-      if (i + 1 == args.size()) {
-        error = L"/Levels needs a folder";
-        return std::nullopt;
-      }
-      options.levels = args[++i];
-    } else if (IsSwitch(arg, L"FailEvery")) {
-      const wchar_t* text = i + 1 < args.size() ? args[i + 1].c_str() : L"";
-      wchar_t* end = nullptr;
-      const long k = std::wcstol(text, &end, 10);
-      if (*text == L'\0' || *end != L'\0' || k < 1 || k > kMostCallsPerFailure) {
-        error =
-            L"/FailEvery needs a whole number of calls from 1 to " + std::to_wstring(kMostCallsPerFailure);
-        return std::nullopt;
-      }
-      options.fail_every = static_cast<int>(k);
-      ++i;
-    } else if (!arg.empty() && arg[0] != L'/' && arg[0] != L'-' && options.level.empty()) {
-      options.level = arg;
-    } else {
-      error = L"unknown argument: " + arg;
-      return std::nullopt;
-    }
-  }
-  if (options.force && !options.register_server) {
-    error = L"/Force goes with /RegServer";
-    return std::nullopt;
-  }
-  return options;
-}
 
 // This program's file, however long its path.
 std::wstring ExePath() {
