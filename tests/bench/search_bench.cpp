@@ -20,7 +20,7 @@
 #include "host/variant.h"
 #include "link/link_state.h"
 #include "report/search_report_text.h"
-#include "standin/editor.h"
+#include "standin/model/editor.h"
 #include "support/levels.h"
 #include "support/recording_platform.h"
 #include "window/form.h"

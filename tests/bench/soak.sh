@@ -258,7 +258,7 @@ adjoin() {
 }
 
 # --- picking in the stand-in's window: the current surface $1 $2, the multiselection $3 $4 alone.
-# As a user would with its controls (named in standin/window_layout.h): Clear, the move surface's
+# As a user would with its controls (named in standin/window/window_layout.h): Clear, the move surface's
 # row, Multiselect, the stay surface's row; the driver sends each the notification a click sends.
 row_of() { echo $((FIRST_ROW[$1] + $2)); }
 pick() {

@@ -5,8 +5,8 @@
 
 #include "host/editor_ref.h"
 #include "host/jed.h"
-#include "standin/editor.h"
-#include "standin/level.h"
+#include "standin/model/editor.h"
+#include "standin/model/level_file.h"
 
 namespace quorvil::standin {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "standin/operations.h"
+#include "standin/model/operations.h"
 #include "support/core_fixture.h"
 #include "support/levels.h"
 
@@ -65,7 +65,7 @@ const std::vector<Operation>& Operations() {
   static const std::vector<Operation> operations{
 #define STANDIN_OP(receiver, id, name, accepts, args, put_args) \
   {standin::ReceiverKindName(standin::ObjectKind::k##receiver), #name},
-#include "standin/operations.def"
+#include "standin/model/operations.def"
   };
   return operations;
 }

@@ -18,7 +18,7 @@
 #include "adjoin/saved_vertices.h"
 #include "adjoin/search_recorder.h"
 #include "report/search_report_text.h"
-#include "standin/geometry.h"
+#include "standin/model/geometry.h"
 #include "support/core_fixture.h"
 #include "support/levels.h"
 #include "support/report_lines.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "standin/geometry.h"
+#include "standin/model/geometry.h"
 #include "support/core_fixture.h"
 
 namespace quorvil::testing {

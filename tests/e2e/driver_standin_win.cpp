@@ -1,12 +1,13 @@
 // quorvil-driver's commands on the stand-in editor's window, its controls by their names in its
-// layout (standin/window_layout.h): a button clicked or a list's row chosen, and where a control draws.
+// layout (standin/window/window_layout.h): a button clicked or a list's row chosen, and where a control
+// draws.
 
 #include <windows.h>
 
 #include <string>
 
 #include "driver_base_win.h"
-#include "standin/window_layout.h"
+#include "standin/window/window_layout.h"
 
 namespace quorvil::driver {
 namespace {

@@ -36,7 +36,7 @@ remembered() {
 }
 
 # The stand-in's X window, its map (which answers no click) and its list, by client coordinates of the
-# layout in standin/window_win.cpp.
+# layout in standin/window/window_win.cpp.
 standin_window() {
   wid="$(xdotool search --name '^JED stand-in' | head -n 1)"
   [ -n "$wid" ] || e2e_fail "no X window for the stand-in"

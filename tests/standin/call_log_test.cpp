@@ -1,4 +1,4 @@
-#include "standin/call_log.h"
+#include "standin/model/call_log.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "host/editor_error.h"
 #include "host/variant.h"
-#include "standin/editor.h"
+#include "standin/model/editor.h"
 #include "support/shipped_levels.h"
 
 namespace quorvil::standin {

@@ -1,4 +1,4 @@
-#include "standin/editor.h"
+#include "standin/model/editor.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

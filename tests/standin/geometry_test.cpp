@@ -1,4 +1,4 @@
-#include "standin/geometry.h"
+#include "standin/model/geometry.h"
 
 #include <gtest/gtest.h>
 

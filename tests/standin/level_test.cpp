@@ -1,5 +1,3 @@
-#include "standin/level.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "standin/model/level_file.h"
 #include "support/shipped_levels.h"
 
 namespace quorvil::standin {

@@ -1,4 +1,4 @@
-#include "standin/registration.h"
+#include "standin/server/registration.h"
 
 #include <gtest/gtest.h>
 

@@ -22,8 +22,9 @@
 
 #include "gtest/gtest.h"
 #include "host/dispatch_win.h"
-#include "standin/registration_win.h"
-#include "standin/server_win.h"
+#include "standin/model/level_file.h"
+#include "standin/server/registration_win.h"
+#include "standin/server/server_win.h"
 #include "support/raw_variants_win.h"
 #include "win/com_owners.h"
 #include "win/text_win.h"

@@ -1,4 +1,4 @@
-#include "standin/state_file.h"
+#include "standin/model/state_file.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "standin/model/level_file.h"
 
 namespace quorvil::standin {
 namespace {

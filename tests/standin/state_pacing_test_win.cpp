@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "standin/state_pacing_win.h"
+#include "standin/server/state_pacing_win.h"
 
 namespace quorvil::standin {
 namespace {

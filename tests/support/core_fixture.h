@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "link/link_state.h"
-#include "standin/editor.h"
+#include "standin/model/editor.h"
 #include "support/recording_platform.h"
 #include "window/form.h"
 

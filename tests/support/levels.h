@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "standin/level.h"
+#include "standin/model/level.h"
 
 namespace quorvil::testing {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "standin/level.h"
+#include "standin/model/level_file.h"
 
 namespace quorvil::standin::shipped {
 
