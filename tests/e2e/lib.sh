@@ -157,13 +157,14 @@ e2e_boot() {
 # monitor is the screen's before any test program starts.
 e2e_hold_desktop() {
   local held="$E2E_TMP/desktop.out" screen="${E2E_SCREEN:-1024x768}"
+  local limit_ms=$((E2E_WAIT_MS > 60000 ? E2E_WAIT_MS : 60000))
   "$E2E_WINE" "$E2E_BUILD/quorvil-driver.exe" hold-desktop 86400000 >"$held" 2>>"$E2E_TMP/wine-stderr.log" </dev/null &
-  if ! e2e_wait_until 600 0.1 grep -q '^desktop: held' "$held"; then
-    e2e_log "the driver's hold-desktop did not join the desktop within $((E2E_WAIT_MS / 1000)) s: $(tr -d '\r' <"$held")"
+  if ! e2e_wait_until "$((limit_ms / 100))" 0.1 grep -q '^desktop: held' "$held"; then
+    e2e_log "the driver's hold-desktop did not join the desktop within $((limit_ms / 1000)) s: $(tr -d '\r' <"$held")"
     return 1
   fi
   local out status=0
-  out="$(e2e_driver wait-monitor "$screen" "$E2E_WAIT_MS")" || status=$?
+  out="$(e2e_driver wait-monitor "$screen" "$limit_ms")" || status=$?
   if [ "$status" -ne 0 ]; then
     e2e_log "the monitor Wine reports is not the screen ($screen): $(printf '%s\n' "$out" | sed -n 's/^error: //p')"
     return 1
