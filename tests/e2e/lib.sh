@@ -4,6 +4,8 @@
 #   QUORVIL_BUILD      folder with quorvil.exe and the test programs (default: build/win64)
 #   QUORVIL_E2E_ARTIFACTS  where screenshots and kept standard errors go (default: build/e2e-artifacts)
 #   QUORVIL_WATCH_MS   the far limit of a program's watch (quorvil_watch; default 600000)
+#   QUORVIL_E2E_WAIT_MS  the far limit of a wait for a state (e2e_step's waits, e2e_wait_until;
+#                        default 180000)
 
 set -euo pipefail
 
@@ -28,6 +30,10 @@ export WINEARCH=win64
 # QUORVIL_WINEDEBUG: Wine's debug channels for a run that hunts a fault (default: none).
 export WINEDEBUG="${QUORVIL_WINEDEBUG:--all}"
 export WINEDLLOVERRIDES='mscoree,mshtml='
+
+# A wait for a state lasts until the state comes, or at most this long: the limits the suites write are
+# what a quiet run needs, and a loaded machine can take many times that.
+E2E_WAIT_MS="${QUORVIL_E2E_WAIT_MS:-180000}"
 
 e2e_log() { printf '[%s] %s\n' "$E2E_NAME" "$*" >&2; }
 
@@ -151,13 +157,14 @@ e2e_boot() {
 # monitor is the screen's before any test program starts.
 e2e_hold_desktop() {
   local held="$E2E_TMP/desktop.out" screen="${E2E_SCREEN:-1024x768}"
+  local limit_ms=$((E2E_WAIT_MS > 60000 ? E2E_WAIT_MS : 60000))
   "$E2E_WINE" "$E2E_BUILD/quorvil-driver.exe" hold-desktop 86400000 >"$held" 2>>"$E2E_TMP/wine-stderr.log" </dev/null &
-  if ! e2e_poll 600 0.1 grep -q '^desktop: held' "$held"; then
-    e2e_log "the driver's hold-desktop did not join the desktop within 60 s: $(tr -d '\r' <"$held")"
+  if ! e2e_wait_until "$((limit_ms / 100))" 0.1 grep -q '^desktop: held' "$held"; then
+    e2e_log "the driver's hold-desktop did not join the desktop within $((limit_ms / 1000)) s: $(tr -d '\r' <"$held")"
     return 1
   fi
   local out status=0
-  out="$(e2e_driver wait-monitor "$screen" 60000)" || status=$?
+  out="$(e2e_driver wait-monitor "$screen" "$limit_ms")" || status=$?
   if [ "$status" -ne 0 ]; then
     e2e_log "the monitor Wine reports is not the screen ($screen): $(printf '%s\n' "$out" | sed -n 's/^error: //p')"
     return 1
@@ -175,6 +182,17 @@ e2e_poll() {
     sleep "$pause"
     tried=$((tried + 1))
   done
+}
+
+# e2e_wait_until <tries> <seconds> <command> [arguments]: e2e_poll for a state that is to come, with at
+# least as many tries as E2E_WAIT_MS takes: fails only when the state has not come within that far
+# limit either.
+e2e_wait_until() {
+  local tries="$1" pause="$2" far
+  shift 2
+  far="$(awk -v ms="$E2E_WAIT_MS" -v s="$pause" 'BEGIN { printf "%d", ms / (s * 1000) }')"
+  [ "$tries" -ge "$far" ] || tries="$far"
+  e2e_poll "$tries" "$pause" "$@"
 }
 
 # Waits until file $1 has stopped growing for a moment (0.3 s; at most 9 s are waited): whatever writes
@@ -289,14 +307,21 @@ e2e_screenshot() {
 
 # Runs the driver and keeps what it printed in E2E_OUT; shows it indented; a failing command counts as
 # a failed check unless "may-fail" comes first.
+# A wait for a state (wait-window, wait-box, ...: the limit in ms is its last argument) that must come
+# waits for it up to E2E_WAIT_MS at least; a limit under 5000 ms is a check of now (the state is
+# already there) and stays, and so does a may-fail wait's, which its caller repeats or expects to fail.
 e2e_step() {
   local may_fail=0
   if [ "$1" == may-fail ]; then
     may_fail=1
     shift
   fi
+  local -a args=("$@")
+  if [ "$may_fail" -eq 0 ] && e2e_waits_for_state "${args[@]}"; then
+    args[-1]="$E2E_WAIT_MS"
+  fi
   local status=0
-  E2E_OUT="$(e2e_driver "$@")" || status=$?
+  E2E_OUT="$(e2e_driver "${args[@]}")" || status=$?
   printf '%s\n' "$E2E_OUT" | sed 's/^/    | /' >&2
   if [ "$status" -ne 0 ] && [ "$may_fail" -eq 0 ]; then
     local why
@@ -307,6 +332,17 @@ e2e_step() {
     e2e_fail "driver $1 exited with $status ($(e2e_driver_status "$status")): ${why:-no reason printed}"
   fi
   return 0
+}
+
+# Whether driver command $@ is a wait for a state whose limit (its last argument) is at least 5000 ms
+# and below E2E_WAIT_MS.
+e2e_waits_for_state() {
+  case "$1" in
+    wait-window | wait-front | wait-text | wait-check | wait-box | wait-gone) ;;
+    *) return 1 ;;
+  esac
+  local limit="${!#}"
+  [[ "$limit" =~ ^[0-9]+$ ]] && [ "$limit" -ge 5000 ] && [ "$limit" -lt "$E2E_WAIT_MS" ]
 }
 
 # e2e_expect <what> <expected> <actual>

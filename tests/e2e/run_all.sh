@@ -72,21 +72,32 @@ if [ "${QUORVIL_E2E_BOOT_EACH:-0}" != 1 ]; then
   export QUORVIL_E2E_BOOTED_PREFIX="$booted_tmp/prefix"
 fi
 declare -A pid_of=()
+# Each test's own time, kept beside its log: the wall clock's seconds, and the CPU seconds (user and
+# system) of the processes it waited for (Wine's clients; not the wineserver, which no test waits for).
 run_one() {
-  local name="$1"
-  bash "$here/$name.sh" >"$root/build/e2e-artifacts/$name.log" 2>&1
+  local name="$1" status=0
+  local TIMEFORMAT='%R %U %S'
+  { time bash "$here/$name.sh" >"$root/build/e2e-artifacts/$name.log" 2>&1 || status=$?; } \
+    2>"$root/build/e2e-artifacts/$name.time"
+  return "$status"
+}
+# "W s, CPU U + S s" for test $1.
+time_of() {
+  local wall user sys
+  read -r wall user sys <"$root/build/e2e-artifacts/$1.time" 2>/dev/null || { echo "time not kept"; return 0; }
+  echo "$wall s, CPU $user + $sys s"
 }
 report() {
   local name="$1" status="$2"
   echo "== $name" >&2
   if [ "$status" -eq 0 ]; then
     passed=$((passed + 1))
-    echo "   passed" >&2
+    echo "   passed ($(time_of "$name"))" >&2
   else
     failed=$((failed + 1))
     failed_names+=("$name")
     grep -E 'FAIL|missing|error' "$root/build/e2e-artifacts/$name.log" | head -n 20 >&2
-    echo "   FAILED (log: build/e2e-artifacts/$name.log)" >&2
+    echo "   FAILED ($(time_of "$name"); log: build/e2e-artifacts/$name.log)" >&2
   fi
 }
 
@@ -95,8 +106,19 @@ failed=0
 failed_names=()
 names=()
 for test in "${tests[@]}"; do names+=("$(basename "$test" .sh)"); done
-# Started in order, at most $jobs at once; reported in order as each one's turn comes.
+# The dearest tests start first, so that the last to end is not a long one started late; the others
+# follow in their names' order. The dearest are those with the longest searches and the most sections.
+dearest=(test_one_quorvil test_adjoin_key test_stop test_search_report test_journal test_fast_search
+  test_input_during_press test_run_registration test_register test_report_corners)
+order=()
+for name in "${dearest[@]}"; do
+  [[ " ${names[*]} " != *" $name "* ]] || order+=("$name")
+done
 for name in "${names[@]}"; do
+  [[ " ${dearest[*]} " == *" $name "* ]] || order+=("$name")
+done
+# Started dearest first, at most $jobs at once; reported in their names' order as each one's turn comes.
+for name in "${order[@]}"; do
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
   run_one "$name" &
   pid_of[$name]=$!

@@ -27,8 +27,8 @@ standin_start() {
 # and checks that the server (the Wine process STANDIN_PID) then ends with status 0.
 standin_close() {
   e2e_wine taskkill /im standin-editor.exe >/dev/null || e2e_fail "taskkill found no standin-editor.exe"
-  if ! e2e_poll 600 0.1 standin_ended; then
-    e2e_fail "the stand-in still runs 60 s after its window was closed"
+  if ! e2e_wait_until 600 0.1 standin_ended; then
+    e2e_fail "the stand-in still runs $((E2E_WAIT_MS / 1000)) s after its window was closed"
     return 0
   fi
   local status=0
@@ -83,7 +83,7 @@ standin_state() { jq -c "$1" "$STANDIN_STATE"; }
 
 # Waits up to $2 tenths of a second until the state file answers query $1 with $3.
 standin_wait_state() {
-  e2e_poll "$2" 0.1 standin_state_is "$1" "$3" || true
+  e2e_wait_until "$2" 0.1 standin_state_is "$1" "$3" || true
   e2e_expect "stand-in state $1" "$3" "$(standin_state "$1")"
 }
 
@@ -93,7 +93,7 @@ standin_state_is() { [ "$(standin_state "$1" 2>/dev/null)" == "$2" ]; }
 # with $3, one after the first $3 calls. (grep reads to the end: a grep -q that stops at the first
 # match would break the pipe under a long log, and pipefail would take that for no match.)
 standin_wait_call() {
-  e2e_poll "$2" 0.1 standin_has_call "$1" "${3:-0}" || e2e_fail "no call matching '$1' in the stand-in's log"
+  e2e_wait_until "$2" 0.1 standin_has_call "$1" "${3:-0}" || e2e_fail "no call matching '$1' in the stand-in's log"
 }
 
 standin_has_call() { standin_calls | tail -n +"$(($2 + 1))" | grep -- "$1" >/dev/null; }
@@ -103,7 +103,7 @@ standin_call_count() { standin_calls | wc -l; }
 
 # Waits up to $2 tenths of a second until the log holds at least $1 calls.
 standin_wait_count() {
-  e2e_poll "$2" 0.1 standin_has_count "$1" || e2e_fail "the stand-in's log has $(standin_call_count) calls, not $1"
+  e2e_wait_until "$2" 0.1 standin_has_count "$1" || e2e_fail "the stand-in's log has $(standin_call_count) calls, not $1"
 }
 
 standin_has_count() { [ "$(standin_call_count)" -ge "$1" ]; }

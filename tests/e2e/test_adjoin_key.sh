@@ -46,7 +46,7 @@ click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
 down() { xdotool key --delay 80 $(printf 'Down %.0s' $(seq "$1")); }
 activate_standin() {
   click 150 150
-  e2e_poll 50 0.1 standin_in_front || e2e_fail "the stand-in's window did not become the active one"
+  e2e_wait_until 50 0.1 standin_in_front || e2e_fail "the stand-in's window did not become the active one"
 }
 standin_in_front() {
   e2e_step get-focus
@@ -203,7 +203,7 @@ e2e_log "--- the key held by another program"
   2>>"$E2E_TMP/wine-stderr.log" </dev/null &
 hold_pid=$!
 key_held() { grep -q '^held: yes' "$E2E_TMP/hold.out"; }
-e2e_poll 200 0.1 key_held || e2e_fail "the driver's hold-key did not hold the key: $(cat "$E2E_TMP/hold.out")"
+e2e_wait_until 200 0.1 key_held || e2e_fail "the driver's hold-key did not hold the key: $(cat "$E2E_TMP/hold.out")"
 standin_start "$E2E_LEVELS/demo.json" "$E2E_TMP/held.log"
 standin_window
 quorvil_start "$E2E_TMP/watch-held.log"
@@ -234,7 +234,7 @@ typed_in_dialog() {
   point="$(e2e_field "$E2E_OUT" "key point")"
   # shellcheck disable=SC2086
   xdotool mousemove $point click 1 key --clearmodifiers "$1"
-  e2e_poll 50 0.1 dialog_shows "$(hotkey "$2")" || e2e_fail "the dialog's control does not show $1 typed"
+  e2e_wait_until 50 0.1 dialog_shows "$(hotkey "$2")" || e2e_fail "the dialog's control does not show $1 typed"
   e2e_expect "the AltGr line after $1" "$3" "$(e2e_field "$E2E_OUT" warning)"
 }
 typed_in_dialog ctrl+alt+q 0x651 "$(altgr_line Q)"
@@ -280,7 +280,7 @@ e2e_expect "the value after OK" "REG_DWORD 0x642" "$(remembered AdjoinKey)"
 activate_standin
 type_the_key ctrl+alt+b
 e2e_step wait-text AdjoinButton DONE 30000
-e2e_poll 50 0.1 standin_in_front || e2e_fail "the stand-in's window is not active after Ctrl+Alt+B"
+e2e_wait_until 50 0.1 standin_in_front || e2e_fail "the stand-in's window is not active after Ctrl+Alt+B"
 
 e2e_step post-adjoin-key
 e2e_step key-dialog 10000

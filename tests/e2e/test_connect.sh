@@ -49,5 +49,5 @@ quorvil_close
 # taskkill closes its window; once it no longer finds the process, the server has ended.
 e2e_wine taskkill /im standin-editor.exe >/dev/null || e2e_fail "taskkill found no stand-in started by COM"
 no_standin_left() { ! e2e_wine taskkill /im standin-editor.exe >/dev/null 2>&1; }
-e2e_poll 30 0.2 no_standin_left || e2e_fail "the stand-in started by COM still runs after its window was closed"
+e2e_wait_until 30 0.2 no_standin_left || e2e_fail "the stand-in started by COM still runs after its window was closed"
 e2e_finish

@@ -21,7 +21,7 @@ changed="A search that Quorvil began at * on * on sector 3, surface 0 did not en
 # shortest exact text, so equal digests are equal levels bit for bit).
 level_digest() { standin_state '[.sectors, .current, .multiselected]' | sha256sum | cut -c1-16; }
 digest_is() { [ "$(level_digest)" == "$1" ]; }
-wait_digest() { e2e_poll 100 0.1 digest_is "$2" || e2e_fail "the level $1 is not as expected"; }
+wait_digest() { e2e_wait_until 100 0.1 digest_is "$2" || e2e_fail "the level $1 is not as expected"; }
 
 # The journals in the prefix's local application data.
 journals() { find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/Quorvil/search-*.journal' 2>/dev/null; }

@@ -120,7 +120,7 @@ e2e_driver run-watch "$E2E_BUILD/quorvil.exe" "$QUORVIL_WATCH_MS" >"$E2E_TMP/twi
 twin_2=$!
 e2e_step wait-window "$E2E_MAIN_CAPTION" 20000
 twin_ended() { grep -q '^exit: ' "$E2E_TMP/twin-1.log" || grep -q '^exit: ' "$E2E_TMP/twin-2.log"; }
-e2e_poll 600 0.1 twin_ended || e2e_fail "neither of two quorvil.exe started together ended"
+e2e_wait_until 600 0.1 twin_ended || e2e_fail "neither of two quorvil.exe started together ended"
 e2e_step post-close
 wait "$twin_1" || e2e_fail "the watch of the first of the two ended with a failure"
 wait "$twin_2" || e2e_fail "the watch of the second of the two ended with a failure"
@@ -147,7 +147,7 @@ two_main_windows() {
 quorvil_start "$E2E_TMP/watch-beside-host.log"
 e2e_driver run-watch "$host" "$QUORVIL_WATCH_MS" >"$E2E_TMP/host-beside.log" &
 host_watch=$!
-e2e_poll 200 0.1 two_main_windows || e2e_fail "the window test's host showed no window beside quorvil.exe"
+e2e_wait_until 200 0.1 two_main_windows || e2e_fail "the window test's host showed no window beside quorvil.exe"
 e2e_wine taskkill /im quorvil-window-host.exe >/dev/null || e2e_fail "taskkill found no window host"
 wait "$host_watch" || e2e_fail "the watch of the window host ended with a failure"
 e2e_expect "exit status of the window host beside quorvil.exe" 0 "$(e2e_field "$(cat "$E2E_TMP/host-beside.log")" exit)"
@@ -159,7 +159,7 @@ e2e_step wait-window "$E2E_MAIN_CAPTION" 20000
 QUORVIL_WATCH="$E2E_TMP/watch-host-first.log"
 e2e_driver run-watch "$E2E_BUILD/quorvil.exe" "$QUORVIL_WATCH_MS" >"$QUORVIL_WATCH" &
 QUORVIL_WATCH_PID=$!
-e2e_poll 200 0.1 two_main_windows || e2e_fail "quorvil.exe showed no window beside the window test's host"
+e2e_wait_until 200 0.1 two_main_windows || e2e_fail "quorvil.exe showed no window beside the window test's host"
 e2e_wine taskkill /im quorvil.exe >/dev/null || e2e_fail "taskkill found no quorvil.exe beside the host"
 quorvil_wait_end "beside the window test's host, closed by taskkill"
 e2e_wine taskkill /im quorvil-window-host.exe >/dev/null || e2e_fail "taskkill found no window host"

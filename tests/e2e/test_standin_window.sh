@@ -95,7 +95,7 @@ e2e_step wait-text AdjoinButton DONE 30000
 standin_wait_state '[.sectors[0].surfaces[5].adjoin, .sectors[1].surfaces[4].adjoin]' 50 '[[1,4],[0,5]]'
 [ "$(standin_state .map_redraws)" -gt "$redraws" ] || e2e_fail "ADJOIN asked for no map redraw"
 map_marks_adjoined() { [ "$(map_pixels "$green")" -gt 0 ]; }
-e2e_poll 20 0.25 map_marks_adjoined || e2e_fail "the map does not mark the adjoined surfaces"
+e2e_wait_until 20 0.25 map_marks_adjoined || e2e_fail "the map does not mark the adjoined surfaces"
 e2e_screenshot standin_window_adjoined
 
 quorvil_close

@@ -12,7 +12,9 @@ trap 'rm -rf "$E2E_TMP"' EXIT
 
 suite=test_selection
 status=0
-QUORVIL_WATCH_MS=2000 QUORVIL_E2E_ARTIFACTS="$E2E_TMP/artifacts" \
+# Its waits for a state keep the limits the suite writes (what a quiet run needs): after the watch, the
+# states they wait for never come, and the far limit would only make each of them last.
+QUORVIL_WATCH_MS=2000 QUORVIL_E2E_WAIT_MS=1 QUORVIL_E2E_ARTIFACTS="$E2E_TMP/artifacts" \
   bash "$E2E_ROOT/tests/e2e/$suite.sh" >"$E2E_TMP/suite.log" 2>&1 </dev/null || status=$?
 sed 's/^/    | /' "$E2E_TMP/suite.log" >&2
 e2e_expect "status of $suite.sh with a 2 s watch" 1 "$status"

@@ -9,7 +9,10 @@
 namespace quorvil::standin::shipped {
 
 inline std::string Path(std::string_view file) {
-  return std::string(QUORVIL_STANDIN_LEVELS) + "/" + std::string(file);
+  std::string path = QUORVIL_STANDIN_LEVELS;
+  path += '/';
+  path += file;
+  return path;
 }
 
 inline LevelModel Load(std::string_view file) { return LoadLevelFile(Path(file)); }
