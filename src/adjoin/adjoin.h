@@ -24,7 +24,7 @@
 #include "link/link_state.h"
 #include "ui/control.h"
 #include "ui/journal_files.h"
-#include "ui/local_time.h"
+#include "common/local_time.h"
 #include "ui/search_host.h"
 
 namespace quorvil {

@@ -12,7 +12,7 @@
 #include "adjoin/saved_vertices.h"
 #include "link/link_state.h"
 #include "ui/journal_files.h"
-#include "ui/local_time.h"
+#include "common/local_time.h"
 
 namespace quorvil {
 

@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/local_time.h"
+#include "common/local_time.h"
 
 namespace quorvil {
 

@@ -6,7 +6,7 @@
 
 #include "host/dispatch_ptr.h"
 #include "ui/journal_files.h"
-#include "ui/local_time.h"
+#include "common/local_time.h"
 #include "ui/user_questions.h"
 
 namespace quorvil {

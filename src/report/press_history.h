@@ -10,7 +10,7 @@
 #include <string>
 
 #include "report/search_report.h"
-#include "ui/local_time.h"
+#include "common/local_time.h"
 
 namespace quorvil {
 

@@ -1,4 +1,4 @@
-#include "menu/press_history.h"
+#include "report/press_history.h"
 
 #include <cstdio>
 #include <utility>
