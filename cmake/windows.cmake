@@ -34,11 +34,14 @@ add_library(quorvil_res INTERFACE)
 target_include_directories(quorvil_res INTERFACE res ${QUORVIL_RES_OUT})
 target_link_libraries(quorvil_res INTERFACE quorvil_version)
 
+# src/journal's Windows part: the journals' folder (%LOCALAPPDATA%\Quorvil, files held unshared).
+target_sources(quorvil_journal PRIVATE src/journal/journal_files_win.cpp)
+target_link_libraries(quorvil_journal PUBLIC quorvil_win shell32 ole32)
+
 # The Windows part of quorvil_window: the real window and the platform (src/window), the system menu's
 # items, their dialogs and the adjoin key (src/menu), the density and the fonts (src/win).
 target_sources(quorvil_window PRIVATE
   src/window/platform_win.cpp
-  src/window/journal_files_win.cpp
   src/win/dpi_win.cpp
   src/win/font_win.cpp
   src/window/logo_win.cpp

@@ -23,7 +23,7 @@
 #include "host/variant.h"
 #include "link/link_state.h"
 #include "ui/control.h"
-#include "ui/journal_files.h"
+#include "journal/journal_files.h"
 #include "common/local_time.h"
 #include "ui/search_host.h"
 

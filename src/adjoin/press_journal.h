@@ -11,7 +11,7 @@
 
 #include "adjoin/saved_vertices.h"
 #include "link/link_state.h"
-#include "ui/journal_files.h"
+#include "journal/journal_files.h"
 #include "common/local_time.h"
 
 namespace quorvil {

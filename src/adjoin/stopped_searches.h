@@ -6,7 +6,7 @@
 
 #include "host/editor_ref.h"
 #include "journal/search_journal.h"
-#include "ui/journal_files.h"
+#include "journal/journal_files.h"
 #include "ui/user_questions.h"
 
 namespace quorvil {

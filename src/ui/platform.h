@@ -5,7 +5,7 @@
 #include <string>
 
 #include "host/dispatch_ptr.h"
-#include "ui/journal_files.h"
+#include "journal/journal_files.h"
 #include "common/local_time.h"
 #include "ui/user_questions.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ui/platform.h"
-#include "window/journal_files_win.h"
+#include "journal/journal_files_win.h"
 
 namespace quorvil {
 
