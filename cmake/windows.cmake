@@ -38,10 +38,15 @@ target_link_libraries(quorvil_res INTERFACE quorvil_version)
 target_sources(quorvil_journal PRIVATE src/journal/journal_files_win.cpp)
 target_link_libraries(quorvil_journal PUBLIC quorvil_win shell32 ole32)
 
+# src/ui's Windows part: the platform on Win32 (message boxes, the shell, COM object creation, the end
+# of the loop); the folder's seams are headers.
+add_library(quorvil_ui STATIC src/ui/platform_win.cpp)
+target_link_libraries(quorvil_ui PUBLIC quorvil_host_win quorvil_journal quorvil_win ole32 shell32 user32
+                                 PRIVATE quorvil_warnings)
+
 # The Windows part of quorvil_window: the real window and the platform (src/window), the system menu's
 # items, their dialogs and the adjoin key (src/menu), the density and the fonts (src/win).
 target_sources(quorvil_window PRIVATE
-  src/window/platform_win.cpp
   src/win/dpi_win.cpp
   src/win/font_win.cpp
   src/window/logo_win.cpp
@@ -60,7 +65,7 @@ target_sources(quorvil_window PRIVATE
   src/window/form_adjoin_button_win.cpp
   src/window/form_keyboard_win.cpp
   src/window/accessible_names_win.cpp)
-target_link_libraries(quorvil_window PUBLIC quorvil_host_win quorvil_res ole32 oleaut32 uuid comctl32 gdi32 shell32
+target_link_libraries(quorvil_window PUBLIC quorvil_ui quorvil_host_win quorvil_res ole32 oleaut32 uuid comctl32 gdi32 shell32
                                             user32 advapi32)
 
 # src/app: the program's body and its resources, everything of quorvil.exe but the entry point, so the

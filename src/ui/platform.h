@@ -1,6 +1,6 @@
 #pragma once
 // What the program asks of the operating system, behind one interface: Win32 in the Windows program
-// (window/platform_win.cpp), a recording fake in the tests.
+// (ui/platform_win.cpp), a recording fake in the tests.
 
 #include <string>
 

@@ -19,7 +19,7 @@
 #include "window/accessible_names_win.h"
 #include "window/colour_win.h"
 #include "window/form.h"
-#include "window/platform_win.h"
+#include "ui/platform_win.h"
 #include "window/search_feedback_win.h"
 
 namespace quorvil {

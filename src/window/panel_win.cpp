@@ -4,7 +4,7 @@
 
 #include "win/unique_handle.h"
 #include "win/window_instance.h"
-#include "window/platform_win.h"
+#include "ui/platform_win.h"
 
 namespace quorvil {
 

@@ -20,7 +20,7 @@
 #include "app/run_win.h"
 #include "win/text_win.h"
 #include "window/controls.h"
-#include "window/platform_win.h"
+#include "ui/platform_win.h"
 
 namespace {
 
