@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "report/search_report.h"
 #include "common/local_time.h"
+#include "report/search_report.h"
 
 namespace quorvil {
 

@@ -287,5 +287,29 @@ TEST(SearchJournalName, TheStartReadsAsTheBoxesSayIt) {
   EXPECT_EQ(StartedText({2027, 1, 5, 9, 7, 0}), "09:07 on 5 January");
 }
 
+// Every way the program writes a time, each from its one function: the padding, the month's name, and
+// a month the clock cannot give.
+TEST(TimeText, EachFormatAsItsReadersExpectIt) {
+  struct Row {
+    LocalTime time;
+    TimeFormat format;
+    const char* text;
+  };
+  const Row rows[] = {
+      {{2026, 12, 17, 14, 2, 31}, TimeFormat::kStamp, "20261217T140231"},
+      {{987, 1, 5, 9, 7, 0}, TimeFormat::kStamp, "09870105T090700"},
+      {{2026, 12, 17, 14, 2, 31}, TimeFormat::kIso, "2026-12-17T14:02:31"},
+      {{2027, 3, 4, 0, 0, 9}, TimeFormat::kIso, "2027-03-04T00:00:09"},
+      {{2026, 12, 17, 14, 2, 31}, TimeFormat::kClock, "14:02:31"},
+      {{2026, 12, 17, 3, 4, 5}, TimeFormat::kClock, "03:04:05"},
+      {{2026, 6, 30, 23, 59, 59}, TimeFormat::kHourOnDay, "23:59 on 30 June"},
+      {{2026, 13, 1, 8, 0, 0}, TimeFormat::kHourOnDay, "08:00 on 1 ?"},
+      {{2026, 0, 1, 8, 0, 0}, TimeFormat::kHourOnDay, "08:00 on 1 ?"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(TimeText(row.time, row.format), row.text) << row.text;
+  }
+}
+
 }  // namespace
 }  // namespace quorvil::testing
