@@ -1,6 +1,6 @@
 #pragma once
-// Reading a surface's corners from the editor; the move surface's vertex positions and indices saved
-// before the first trial of a press (the snapshot), writing them back, and having the editor redraw what
+// The move surface's vertex positions and indices saved before the first trial of a press (the
+// snapshot), writing them back, and having the editor redraw what
 // a trial changed. Where the move sector's vertex indices and surfaces come from between the snapshot
 // and the press's end is the search's (MoveSectorReach): asked anew, or kept for the press.
 
@@ -8,44 +8,10 @@
 #include <vector>
 
 #include "host/editor_ref.h"
+#include "level/corners.h"
 #include "link/link_state.h"
 
 namespace quorvil {
-
-// The saved position of one vertex of the move surface, exactly as the editor gave it.
-struct TSavedVertex {
-  double X = 0.0;
-  double Y = 0.0;
-  double Z = 0.0;
-};
-
-// A surface's corners as a press read them: positions, and their sector's vertex numbers, position by
-// position.
-struct SurfaceCorners {
-  std::vector<TSavedVertex> positions;
-  std::vector<std::int32_t> indices;
-
-  void clear() {
-    positions.clear();
-    indices.clear();
-  }
-};
-
-// The sector's GetVertex of the vertex at `index`, both by reference, refusing an answer that leaves a
-// coordinate unset: an editor that answers without filling them in would otherwise have the program
-// write whatever the variables held into the level.
-void ReadSectorVertex(const host::EditorRef& sector, std::int32_t& index, double& x, double& y, double& z);
-
-// Vertex `position` of `surface`: its index in `sector` (the surface's GetVertex), left in `index`, and
-// its coordinates there (the sector's, as ReadSectorVertex reads them), into `at`.
-void ReadSurfaceVertex(const host::EditorRef& surface, const host::EditorRef& sector, std::int32_t position,
-                       std::int32_t& index, TSavedVertex& at);
-
-// Corner `position` of `surface` read as ReadSurfaceVertex reads it, into record `position` of `corners`
-// once it is read whole. The records grow a corner at a time: a count the editor cannot back with
-// vertices fails at its first missing vertex instead of claiming memory for all of them up front.
-void ReadSurfaceCorner(const host::EditorRef& surface, const host::EditorRef& sector, std::int32_t position,
-                       std::int32_t& index, SurfaceCorners& corners);
 
 // How a search reaches the move sector once the snapshot is taken: the index of each of the move
 // surface's vertices, and the sector's surfaces.

@@ -168,8 +168,9 @@ std::string JournalText(const SearchJournal& journal) {
   text += "\nmove " + std::to_string(journal.move_sector) + " " + std::to_string(journal.move_surface);
   text += "\nvertices " + std::to_string(journal.vertices.size()) + "\n";
   for (const JournaledVertex& v : journal.vertices) {
-    text += "vertex " + std::to_string(v.index) + " " + Bits(v.x) + " " + Bits(v.y) + " " + Bits(v.z) + " " +
-            host::ShortestText(v.x) + " " + host::ShortestText(v.y) + " " + host::ShortestText(v.z) + "\n";
+    text += "vertex " + std::to_string(v.index) + " " + Bits(v.at.X) + " " + Bits(v.at.Y) + " " +
+            Bits(v.at.Z) + " " + host::ShortestText(v.at.X) + " " + host::ShortestText(v.at.Y) + " " +
+            host::ShortestText(v.at.Z) + "\n";
   }
   text += "end\n";
   return text;
@@ -208,7 +209,7 @@ std::optional<SearchJournal> ReadJournal(std::string_view text, std::string& why
     JournaledVertex v;
     if (!lines.Next(words)) return fail("cut short");
     if (words.size() != vertex_words || words[0] != "vertex" || !Number(words[1], v.index) ||
-        !HexDouble(words[2], v.x) || !HexDouble(words[3], v.y) || !HexDouble(words[4], v.z) ||
+        !HexDouble(words[2], v.at.X) || !HexDouble(words[3], v.at.Y) || !HexDouble(words[4], v.at.Z) ||
         !std::all_of(words.begin() + 5, words.end(), Decimal)) {
       return fail("a corner that cannot be read");
     }
