@@ -45,7 +45,9 @@ void SavedVertices::RestoreMoveSurface(MoveSectorReach& reach) {
   JedUpdate(reach);
 }
 
-void SavedVertices::JedUpdate(MoveSectorReach& reach) {
+void SavedVertices::JedUpdate(MoveSectorReach& reach) { quorvil::JedUpdate(jed_app_, objects_, reach); }
+
+void JedUpdate(const host::EditorRef& jed_app, const TAdjoinObjects& objects, MoveSectorReach& reach) {
   const std::int32_t last = reach.LastSurface();
   host::EditorRef fetched;  // each fetch replaces the one before; the last one also updates its sector
   const host::EditorRef* surface = &fetched;
@@ -54,9 +56,9 @@ void SavedVertices::JedUpdate(MoveSectorReach& reach) {
     jed::Update(*surface);
   }
   jed::UpdateSector(*surface);
-  jed::Update(objects_.StaySurface);
-  jed::UpdateSector(objects_.StaySurface);
-  jed::UpdateMap(jed_app_);
+  jed::Update(objects.StaySurface);
+  jed::UpdateSector(objects.StaySurface);
+  jed::UpdateMap(jed_app);
 }
 
 }  // namespace quorvil

@@ -44,12 +44,16 @@ class AskedMoveSector final : public MoveSectorReach {
   const TAdjoinObjects& objects_;
 };
 
+// Has the editor redraw the move sector's surfaces (as `reach` gives them), the stay surface of
+// `objects` and the map (through `jed_app`).
+void JedUpdate(const host::EditorRef& jed_app, const TAdjoinObjects& objects, MoveSectorReach& reach);
+
 class SavedVertices {
  public:
   // Works on JedApp (the map's redraw) and on the move sector, the move surface, the stay surface and the
   // vertex count of `objects`.
   SavedVertices(const host::EditorRef& jed_app, const TAdjoinObjects& objects)
-      : jed_app_(jed_app), objects_(objects), asked_(objects) {}
+      : jed_app_(jed_app), objects_(objects) {}
 
   // The snapshot: saves the positions of the move surface's StayVertexCount vertices, and the move
   // sector's index of each.
@@ -62,10 +66,8 @@ class SavedVertices {
   void WriteMoveVertex(std::int32_t index, TSavedVertex& at);
   // No trial has moved the surface since the snapshot or the last put-back.
   bool at_saved_positions() const { return at_saved_positions_; }
-  // Has the editor redraw the move sector's surfaces (as `reach` gives them), the stay surface and the map.
+  // Has the editor redraw what a trial changed, the move sector reached through `reach` (JedUpdate below).
   void JedUpdate(MoveSectorReach& reach);
-  // With the move sector asked anew.
-  void JedUpdate() { JedUpdate(asked_); }
 
   // The table starts with room for 201 and grows for a larger surface; only the first StayVertexCount
   // records belong to the current press, the others keep what an earlier snapshot wrote.
@@ -78,7 +80,6 @@ class SavedVertices {
  private:
   const host::EditorRef& jed_app_;
   const TAdjoinObjects& objects_;
-  AskedMoveSector asked_;
   bool at_saved_positions_ = true;
   // Meant: 201 records, not 200, as the editor's own surfaces were sized; kept so a surface of up to
   // 201 vertices claims no memory during a press. Larger surfaces are still joined: the table grows.

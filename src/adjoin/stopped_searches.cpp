@@ -114,7 +114,8 @@ void PutBack(const host::EditorRef& jed_app, const SearchJournal& journal) {
     JournaledVertex at = saved;
     jed::SetVertex(objects.MoveSector, ByRef(at.index), ByRef(at.at.X), ByRef(at.at.Y), ByRef(at.at.Z));
   }
-  SavedVertices(jed_app, objects).JedUpdate();
+  AskedMoveSector asked(objects);
+  JedUpdate(jed_app, objects, asked);
 }
 
 }  // namespace
