@@ -65,6 +65,16 @@ def allowed(include, own, rules):
     return any(include == rule or include.startswith(rule.rstrip("/") + "/") for rule in rules)
 
 
+def includes_of(folder):
+    """Each include of the folder's sources: the file, its line and what it includes."""
+    for source in sorted(folder.rglob("*")):
+        if source.suffix not in (".h", ".cpp") or not source.is_file():
+            continue
+        text = source.read_text(errors="replace")
+        for match in INCLUDE.finditer(text):
+            yield source, text.count("\n", 0, match.start()) + 1, match.group(1)
+
+
 def used(rule, includes):
     """Whether one of `includes` is what `rule` allows."""
     return any(include == rule or include.startswith(rule.rstrip("/") + "/") for include in includes)
@@ -77,22 +87,16 @@ def test_includes(root):
     if not tests.is_dir():
         return problems
     for folder in sorted(p for p in tests.iterdir() if p.is_dir()):
-        for source in sorted(folder.rglob("*")):
-            if source.suffix not in (".h", ".cpp") or not source.is_file():
-                continue
-            text = source.read_text(errors="replace")
-            for match in INCLUDE.finditer(text):
-                include = match.group(1)
-                top = include.split("/", 1)[0]
-                if (root / "src" / include).is_file() or top == "standin" and (root / include).is_file():
-                    continue  # a source folder's
-                if (folder / include).is_file() or top == "support" and (tests / include).is_file():
-                    continue  # the folder's own, or the tests' support
-                others = [p for p in tests.iterdir() if p.is_dir() and p != folder and p.name != "support"]
-                if (tests / include).is_file() and top != "support" or any((p / include).is_file() for p in others):
-                    line = text.count("\n", 0, match.start()) + 1
-                    problems.append(f"{source.relative_to(root)}:{line}: tests/{folder.name}/ may not include "
-                                    f"\"{include}\", another test folder's")
+        for source, line, include in includes_of(folder):
+            top = include.split("/", 1)[0]
+            if (root / "src" / include).is_file() or top == "standin" and (root / include).is_file():
+                continue  # a source folder's
+            if (folder / include).is_file() or top == "support" and (tests / include).is_file():
+                continue  # the folder's own, or the tests' support
+            others = [p for p in tests.iterdir() if p.is_dir() and p != folder and p.name != "support"]
+            if (tests / include).is_file() and top != "support" or any((p / include).is_file() for p in others):
+                problems.append(f"{source.relative_to(root)}:{line}: tests/{folder.name}/ may not include "
+                                f"\"{include}\", another test folder's")
     return problems
 
 
@@ -131,16 +135,10 @@ def check(root):
             return None
         graph[name] = {rule.split("/", 1)[0] for rule in rules if rule.split("/", 1)[0] in all_folders}
         includes = set()
-        for source in sorted(folder.rglob("*")):
-            if source.suffix not in (".h", ".cpp") or not source.is_file():
-                continue
-            text = source.read_text(errors="replace")
-            for match in INCLUDE.finditer(text):
-                include = match.group(1)
-                includes.add(include)
-                if not allowed(include, name, rules):
-                    line = text.count("\n", 0, match.start()) + 1
-                    problems.append(f"{source.relative_to(root)}:{line}: {name}/ may not include \"{include}\"")
+        for source, line, include in includes_of(folder):
+            includes.add(include)
+            if not allowed(include, name, rules):
+                problems.append(f"{source.relative_to(root)}:{line}: {name}/ may not include \"{include}\"")
         for rule in rules:
             if not used(rule, includes):
                 problems.append(f"{folder.relative_to(root)}/DEPS: allows \"{rule}\", which no file of {name}/ includes")
