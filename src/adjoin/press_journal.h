@@ -10,9 +10,9 @@
 #include <string>
 
 #include "adjoin/saved_vertices.h"
-#include "link/link_state.h"
-#include "journal/journal_files.h"
 #include "common/local_time.h"
+#include "journal/journal_files.h"
+#include "link/link_state.h"
 
 namespace quorvil {
 

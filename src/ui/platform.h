@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "common/local_time.h"
 #include "host/dispatch_ptr.h"
 #include "journal/journal_files.h"
-#include "common/local_time.h"
 #include "ui/user_questions.h"
 
 namespace quorvil {

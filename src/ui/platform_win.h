@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "ui/platform.h"
 #include "journal/journal_files_win.h"
+#include "ui/platform.h"
 
 namespace quorvil {
 
