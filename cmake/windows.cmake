@@ -8,11 +8,10 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   target_compile_options(quorvil_warnings INTERFACE -Wno-restrict)
 endif()
 
-# src/win: the Windows owners and helpers (headers) and the text between the program and Windows,
-# shared by the program, the stand-in and the test driver.
-add_library(quorvil_win STATIC src/win/text_win.cpp)
-target_include_directories(quorvil_win PUBLIC src)
-target_link_libraries(quorvil_win PRIVATE quorvil_warnings)
+# src/win: the Windows owners and helpers (headers), the text between the program and Windows, the
+# density and the fonts, shared by the program, the stand-in and the test driver.
+target_sources(quorvil_win PRIVATE src/win/text_win.cpp src/win/dpi_win.cpp src/win/font_win.cpp)
+target_link_libraries(quorvil_win PUBLIC user32 gdi32)
 # The W functions and W resource names throughout.
 target_compile_definitions(quorvil_win PUBLIC UNICODE _UNICODE)
 
@@ -34,22 +33,32 @@ add_library(quorvil_res INTERFACE)
 target_include_directories(quorvil_res INTERFACE res ${QUORVIL_RES_OUT})
 target_link_libraries(quorvil_res INTERFACE quorvil_version)
 
-# The Windows part of quorvil_window: the real window and the platform (src/window), the system menu's
-# items, their dialogs and the adjoin key (src/menu), the density and the fonts (src/win).
-target_sources(quorvil_window PRIVATE
-  src/window/platform_win.cpp
-  src/window/journal_files_win.cpp
-  src/win/dpi_win.cpp
-  src/win/font_win.cpp
-  src/window/logo_win.cpp
-  src/window/panel_win.cpp
+# src/journal's Windows part: the journals' folder (%LOCALAPPDATA%\Quorvil, files held unshared).
+target_sources(quorvil_journal PRIVATE src/journal/journal_files_win.cpp)
+target_link_libraries(quorvil_journal PUBLIC quorvil_win shell32 ole32)
+
+# src/ui's Windows part: the platform on Win32 (message boxes, the shell, COM object creation, the end
+# of the loop); the folder's seams are headers.
+add_library(quorvil_ui STATIC src/ui/platform_win.cpp)
+target_link_libraries(quorvil_ui PUBLIC quorvil_host_win quorvil_journal quorvil_win ole32 shell32 user32
+                                 PRIVATE quorvil_warnings)
+
+# src/menu's Windows part: the system menu's items and what each remembers, their dialogs and the
+# adjoin key with the system.
+target_sources(quorvil_menu PRIVATE
   src/menu/system_menu_win.cpp
   src/menu/adjoin_key_win.cpp
   src/menu/report_dialog_win.cpp
-  src/window/search_feedback_win.cpp
   src/menu/settings_win.cpp
   src/menu/dialog_win.cpp
-  src/menu/adjoin_key_dialog_win.cpp
+  src/menu/adjoin_key_dialog_win.cpp)
+target_link_libraries(quorvil_menu PUBLIC comctl32 gdi32 user32 advapi32 shell32)
+
+# The Windows part of quorvil_window: the real window.
+target_sources(quorvil_window PRIVATE
+  src/window/logo_win.cpp
+  src/window/panel_win.cpp
+  src/window/search_feedback_win.cpp
   src/window/form_win.cpp
   src/window/form_controls_win.cpp
   src/window/form_tooltips_win.cpp
@@ -57,7 +66,7 @@ target_sources(quorvil_window PRIVATE
   src/window/form_adjoin_button_win.cpp
   src/window/form_keyboard_win.cpp
   src/window/accessible_names_win.cpp)
-target_link_libraries(quorvil_window PUBLIC quorvil_host_win quorvil_res ole32 oleaut32 uuid comctl32 gdi32 shell32
+target_link_libraries(quorvil_window PUBLIC quorvil_ui quorvil_host_win quorvil_res ole32 oleaut32 uuid comctl32 gdi32 shell32
                                             user32 advapi32)
 
 # src/app: the program's body and its resources, everything of quorvil.exe but the entry point, so the

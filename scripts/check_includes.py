@@ -3,7 +3,9 @@
 
 Each source folder (src/<folder>/ and standin/) has a file DEPS listing, one per line, what its files may
 include besides the folder's own headers and the system's: a folder ("host") or one header
-("link/link_state.h"). The folders' rules must form no cycle. No file of src/ but the control table
+("link/link_state.h"). The folders' rules must form no cycle, and each rule must be one the folder's
+files use. A test folder (tests/<folder>/) may include the source folders, tests/support and its own
+files, and nothing of another test folder. No file of src/ but the control table
 (window/controls.def) and the checks' table (report/checks.def) names a check box (CSCBox, CSFBox,
 PSFBox): the program finds them from the checks' box column. Prints every include and every name that
 breaks a rule and exits with 1; exits with 2 when a folder has no DEPS file.
@@ -63,6 +65,41 @@ def allowed(include, own, rules):
     return any(include == rule or include.startswith(rule.rstrip("/") + "/") for rule in rules)
 
 
+def includes_of(folder):
+    """Each include of the folder's sources: the file, its line and what it includes."""
+    for source in sorted(folder.rglob("*")):
+        if source.suffix not in (".h", ".cpp") or not source.is_file():
+            continue
+        text = source.read_text(errors="replace")
+        for match in INCLUDE.finditer(text):
+            yield source, text.count("\n", 0, match.start()) + 1, match.group(1)
+
+
+def used(rule, includes):
+    """Whether one of `includes` is what `rule` allows."""
+    return any(include == rule or include.startswith(rule.rstrip("/") + "/") for include in includes)
+
+
+def test_includes(root):
+    """Every include of tests/ that reaches into another test folder."""
+    problems = []
+    tests = root / "tests"
+    if not tests.is_dir():
+        return problems
+    for folder in sorted(p for p in tests.iterdir() if p.is_dir()):
+        for source, line, include in includes_of(folder):
+            top = include.split("/", 1)[0]
+            if (root / "src" / include).is_file() or top == "standin" and (root / include).is_file():
+                continue  # a source folder's
+            if (folder / include).is_file() or top == "support" and (tests / include).is_file():
+                continue  # the folder's own, or the tests' support
+            others = [p for p in tests.iterdir() if p.is_dir() and p != folder and p.name != "support"]
+            if (tests / include).is_file() and top != "support" or any((p / include).is_file() for p in others):
+                problems.append(f"{source.relative_to(root)}:{line}: tests/{folder.name}/ may not include "
+                                f"\"{include}\", another test folder's")
+    return problems
+
+
 def find_cycle(graph):
     state = {}
 
@@ -97,19 +134,18 @@ def check(root):
             print(f"{folder.relative_to(root)}/DEPS is missing: every source folder says what it may include")
             return None
         graph[name] = {rule.split("/", 1)[0] for rule in rules if rule.split("/", 1)[0] in all_folders}
-        for source in sorted(folder.rglob("*")):
-            if source.suffix not in (".h", ".cpp") or not source.is_file():
-                continue
-            text = source.read_text(errors="replace")
-            for match in INCLUDE.finditer(text):
-                include = match.group(1)
-                if not allowed(include, name, rules):
-                    line = text.count("\n", 0, match.start()) + 1
-                    problems.append(f"{source.relative_to(root)}:{line}: {name}/ may not include \"{include}\"")
+        includes = set()
+        for source, line, include in includes_of(folder):
+            includes.add(include)
+            if not allowed(include, name, rules):
+                problems.append(f"{source.relative_to(root)}:{line}: {name}/ may not include \"{include}\"")
+        for rule in rules:
+            if not used(rule, includes):
+                problems.append(f"{folder.relative_to(root)}/DEPS: allows \"{rule}\", which no file of {name}/ includes")
     cycle = find_cycle(graph)
     if cycle:
         problems.append("the DEPS rules form a cycle: " + " -> ".join(cycle))
-    return problems + box_names(root)
+    return problems + test_includes(root) + box_names(root)
 
 
 def self_test():
@@ -125,10 +161,16 @@ def self_test():
         "src/window/DEPS": "report\n",
         "src/window/controls.def": "QUORVIL_CONTROL(CSCBox)\nQUORVIL_CONTROL(PSFBox)\n",
         "src/window/form.cpp": '#include "report/checks.h"\n// the boxes of the checks\nCSCBoxes PSFBox_ x;\n',
+        "src/report/checks.h": "",
+        "tests/support/fake.h": "",
+        "tests/core/own.h": "",
+        "tests/core/a_test.cpp": '#include "report/checks.h"\n#include "support/fake.h"\n#include "own.h"\n',
     }
     broken = dict(kept)
     broken["src/report/DEPS"] = "window\n"  # a cycle
-    broken["src/report/text.cpp"] = '#include "link/link.h"\n'  # and an include report/ may not make
+    broken["src/report/text.cpp"] = '#include "link/link.h"\n#include "window/form.h"\n'  # one report/ may not make
+    broken["src/window/DEPS"] = "report\nselection\n"  # a rule nothing uses
+    broken["tests/bench/b_bench.cpp"] = '#include "core/own.h"\n'  # another test folder's
     broken["src/window/form.h"] = "const Control& CSFBox;\n"
     broken["src/window/controls.h"] = "// CSCBox ticks the convex-sector check\n"
     failures = []
@@ -141,11 +183,13 @@ def self_test():
             failures.append(f"a tree that keeps the rules was flagged: {found}")
         found = check(bad) or []
         for expected in ("form a cycle", 'may not include "link/link.h"', "form.h:1: names the check box CSFBox",
-                         "controls.h:1: names the check box CSCBox"):
+                         "controls.h:1: names the check box CSCBox",
+                         'allows "selection", which no file of window/ includes',
+                         'tests/bench/ may not include "core/own.h"'):
             if not any(expected in problem for problem in found):
                 failures.append(f"not flagged: {expected} (found {found})")
-        if len(found) != 4:
-            failures.append(f"expected 4 problems, found {found}")
+        if len(found) != 6:
+            failures.append(f"expected 6 problems, found {found}")
     for failure in failures:
         print(failure)
     print("self-test " + ("failed" if failures else "passed"))
@@ -163,7 +207,8 @@ def main():
     if problems:
         print(f"{len(problems)} include(s) or name(s) break the rules")
         return 1
-    print(f"includes run one way ({len(folders(ROOT))} folders checked), and only the tables name a check box")
+    print(f"includes run one way ({len(folders(ROOT))} folders and the tests checked), each DEPS rule used, "
+          "and only the tables name a check box")
     return 0
 
 

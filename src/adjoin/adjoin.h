@@ -19,12 +19,12 @@
 #include "adjoin/search_recorder.h"
 #include "adjoin/search_way.h"
 #include "adjoin/usual_search.h"
+#include "common/local_time.h"
 #include "host/editor_ref.h"
 #include "host/variant.h"
+#include "journal/journal_files.h"
 #include "link/link_state.h"
 #include "ui/control.h"
-#include "ui/journal_files.h"
-#include "ui/local_time.h"
 #include "ui/search_host.h"
 
 namespace quorvil {

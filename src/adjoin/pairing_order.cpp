@@ -48,7 +48,7 @@ std::vector<Pairing> NearestPairingsFirst(std::span<const TSavedVertex> stay,
   ranked.reserve(2 * static_cast<std::size_t>(n));
   for (std::int64_t t = 0; t < 2 * static_cast<std::int64_t>(n); ++t)
     ranked.push_back(RankOf(stay, move, n, t));
-  // Equal ranks keep the default order: the stable sort keeps the earlier.
+  // Equal ranks keep the usual order: the stable sort keeps the earlier.
   std::stable_sort(ranked.begin(), ranked.end(), Nearer);
   std::vector<Pairing> order;
   order.reserve(ranked.size());
@@ -62,7 +62,7 @@ Pairing NearestPairingOf(std::span<const TSavedVertex> stay, std::span<const TSa
 
 RankedPairing NearestRankedPairing(std::span<const TSavedVertex> stay, std::span<const TSavedVertex> move) {
   const std::int32_t n = CommonCount(stay, move);
-  RankedPairing nearest;  // the default order's first; equal ranks keep the earlier
+  RankedPairing nearest;  // the usual order's first; equal ranks keep the earlier
   for (std::int64_t t = 0; t < 2 * static_cast<std::int64_t>(n); ++t) {
     const RankedPairing ranked = RankOf(stay, move, n, t);
     if (t == 0 || Nearer(ranked, nearest)) nearest = ranked;

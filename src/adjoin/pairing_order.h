@@ -24,7 +24,7 @@ inline std::int32_t PairedMovePosition(std::int32_t n, Pairing pairing, std::int
   return j;
 }
 
-// Trial t (from 0 to 2n - 1) of the default search: the forward pass, then the reversed pass, each
+// Trial t (from 0 to 2n - 1) of the usual search: the forward pass, then the reversed pass, each
 // rotation from 0 up.
 inline Pairing DefaultPairing(std::int32_t n, std::int64_t t) {
   return t < n ? Pairing{false, static_cast<std::int32_t>(t)}
@@ -45,14 +45,14 @@ struct RankedPairing {
 
 // The nearest ranking: finite sums before the others, smaller sums first. NaN compares false with
 // everything: ranking non-finite sums as one class keeps the order strict and weak, so no pairing is
-// lost or repeated. Equal ranks are for the caller to order (the default order here).
+// lost or repeated. Equal ranks are for the caller to order (the usual order here).
 bool Nearer(const RankedPairing& a, const RankedPairing& b);
 
-// All 2n pairings of the default search for surfaces whose vertices stand at `stay` and `move` (one
+// All 2n pairings of the usual search for surfaces whose vertices stand at `stay` and `move` (one
 // position per vertex, in each surface's own order, both of the same count n), ordered by the sum of
 // the squared distances from each stay vertex to the move vertex it is paired with, smallest first.
-// Equal sums keep the default order; sums that are not finite (an overflow, infinite or NaN
-// coordinates) come after all the others, in the default order.
+// Equal sums keep the usual order; sums that are not finite (an overflow, infinite or NaN
+// coordinates) come after all the others, in the usual order.
 std::vector<Pairing> NearestPairingsFirst(std::span<const TSavedVertex> stay,
                                           std::span<const TSavedVertex> move);
 

@@ -20,7 +20,7 @@ std::optional<std::string> PressJournal::Begin(const TSurfaceSelection& selectio
   journal.move_surface = selection.MoveSF;
   for (std::int32_t i = 0; i < n; ++i) {
     const TSavedVertex& at = saved.SavedMoveVertices()[static_cast<std::size_t>(i)];
-    journal.vertices.push_back({saved.MoveVertexIndex(i), at.X, at.Y, at.Z});
+    journal.vertices.push_back({saved.MoveVertexIndex(i), at});
   }
   const std::string text = JournalText(journal);
   const std::int64_t press = ++presses_;

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "adjoin/saved_vertices.h"
+#include "common/local_time.h"
+#include "journal/journal_files.h"
 #include "link/link_state.h"
-#include "ui/journal_files.h"
-#include "ui/local_time.h"
 
 namespace quorvil {
 

@@ -1,43 +1,11 @@
 #include "adjoin/saved_vertices.h"
 
-#include <cmath>
-#include <limits>
-#include <string>
-
 #include "host/convert.h"
 #include "host/jed.h"
 
 namespace quorvil {
 
 using jed::ByRef;
-
-void ReadSectorVertex(const host::EditorRef& sector, std::int32_t& index, double& x, double& y, double& z) {
-  x = y = z = std::numeric_limits<double>::quiet_NaN();  // not yet given
-  const std::int32_t asked = index;
-  jed::GetVertex(sector, ByRef(index), ByRef(x), ByRef(y), ByRef(z));
-  if (std::isnan(x) || std::isnan(y) || std::isnan(z)) {
-    throw host::EditorError(host::Fault::kBadAnswer, "GetVertex: the editor gave no coordinates for vertex " +
-                                                         std::to_string(asked) + ".");
-  }
-}
-
-void ReadSurfaceVertex(const host::EditorRef& surface, const host::EditorRef& sector, std::int32_t position,
-                       std::int32_t& index, TSavedVertex& at) {
-  index = host::ToInt32(jed::GetVertex(surface, position), "GetVertex");
-  ReadSectorVertex(sector, index, at.X, at.Y, at.Z);
-}
-
-void ReadSurfaceCorner(const host::EditorRef& surface, const host::EditorRef& sector, std::int32_t position,
-                       std::int32_t& index, SurfaceCorners& corners) {
-  TSavedVertex read;
-  ReadSurfaceVertex(surface, sector, position, index, read);
-  // Only a corner read whole is kept: after a failing read the records are as they were.
-  const auto at = static_cast<std::size_t>(position);
-  if (corners.positions.size() <= at) corners.positions.resize(at + 1);
-  if (corners.indices.size() <= at) corners.indices.resize(at + 1);
-  corners.positions[at] = read;
-  corners.indices[at] = index;
-}
 
 std::int32_t AskedMoveSector::MoveVertexIndex(std::int32_t i) {
   return host::ToInt32(jed::GetVertex(objects_.MoveSurface, i), "GetVertex");
@@ -77,7 +45,9 @@ void SavedVertices::RestoreMoveSurface(MoveSectorReach& reach) {
   JedUpdate(reach);
 }
 
-void SavedVertices::JedUpdate(MoveSectorReach& reach) {
+void SavedVertices::JedUpdate(MoveSectorReach& reach) { quorvil::JedUpdate(jed_app_, objects_, reach); }
+
+void JedUpdate(const host::EditorRef& jed_app, const TAdjoinObjects& objects, MoveSectorReach& reach) {
   const std::int32_t last = reach.LastSurface();
   host::EditorRef fetched;  // each fetch replaces the one before; the last one also updates its sector
   const host::EditorRef* surface = &fetched;
@@ -86,9 +56,9 @@ void SavedVertices::JedUpdate(MoveSectorReach& reach) {
     jed::Update(*surface);
   }
   jed::UpdateSector(*surface);
-  jed::Update(objects_.StaySurface);
-  jed::UpdateSector(objects_.StaySurface);
-  jed::UpdateMap(jed_app_);
+  jed::Update(objects.StaySurface);
+  jed::UpdateSector(objects.StaySurface);
+  jed::UpdateMap(jed_app);
 }
 
 }  // namespace quorvil

@@ -1,6 +1,6 @@
 #pragma once
-// Reading a surface's corners from the editor; the move surface's vertex positions and indices saved
-// before the first trial of a press (the snapshot), writing them back, and having the editor redraw what
+// The move surface's vertex positions and indices saved before the first trial of a press (the
+// snapshot), writing them back, and having the editor redraw what
 // a trial changed. Where the move sector's vertex indices and surfaces come from between the snapshot
 // and the press's end is the search's (MoveSectorReach): asked anew, or kept for the press.
 
@@ -8,44 +8,10 @@
 #include <vector>
 
 #include "host/editor_ref.h"
+#include "level/corners.h"
 #include "link/link_state.h"
 
 namespace quorvil {
-
-// The saved position of one vertex of the move surface, exactly as the editor gave it.
-struct TSavedVertex {
-  double X = 0.0;
-  double Y = 0.0;
-  double Z = 0.0;
-};
-
-// A surface's corners as a press read them: positions, and their sector's vertex numbers, position by
-// position.
-struct SurfaceCorners {
-  std::vector<TSavedVertex> positions;
-  std::vector<std::int32_t> indices;
-
-  void clear() {
-    positions.clear();
-    indices.clear();
-  }
-};
-
-// The sector's GetVertex of the vertex at `index`, both by reference, refusing an answer that leaves a
-// coordinate unset: an editor that answers without filling them in would otherwise have the program
-// write whatever the variables held into the level.
-void ReadSectorVertex(const host::EditorRef& sector, std::int32_t& index, double& x, double& y, double& z);
-
-// Vertex `position` of `surface`: its index in `sector` (the surface's GetVertex), left in `index`, and
-// its coordinates there (the sector's, as ReadSectorVertex reads them), into `at`.
-void ReadSurfaceVertex(const host::EditorRef& surface, const host::EditorRef& sector, std::int32_t position,
-                       std::int32_t& index, TSavedVertex& at);
-
-// Corner `position` of `surface` read as ReadSurfaceVertex reads it, into record `position` of `corners`
-// once it is read whole. The records grow a corner at a time: a count the editor cannot back with
-// vertices fails at its first missing vertex instead of claiming memory for all of them up front.
-void ReadSurfaceCorner(const host::EditorRef& surface, const host::EditorRef& sector, std::int32_t position,
-                       std::int32_t& index, SurfaceCorners& corners);
 
 // How a search reaches the move sector once the snapshot is taken: the index of each of the move
 // surface's vertices, and the sector's surfaces.
@@ -78,12 +44,16 @@ class AskedMoveSector final : public MoveSectorReach {
   const TAdjoinObjects& objects_;
 };
 
+// Has the editor redraw the move sector's surfaces (as `reach` gives them), the stay surface of
+// `objects` and the map (through `jed_app`).
+void JedUpdate(const host::EditorRef& jed_app, const TAdjoinObjects& objects, MoveSectorReach& reach);
+
 class SavedVertices {
  public:
   // Works on JedApp (the map's redraw) and on the move sector, the move surface, the stay surface and the
   // vertex count of `objects`.
   SavedVertices(const host::EditorRef& jed_app, const TAdjoinObjects& objects)
-      : jed_app_(jed_app), objects_(objects), asked_(objects) {}
+      : jed_app_(jed_app), objects_(objects) {}
 
   // The snapshot: saves the positions of the move surface's StayVertexCount vertices, and the move
   // sector's index of each.
@@ -96,10 +66,8 @@ class SavedVertices {
   void WriteMoveVertex(std::int32_t index, TSavedVertex& at);
   // No trial has moved the surface since the snapshot or the last put-back.
   bool at_saved_positions() const { return at_saved_positions_; }
-  // Has the editor redraw the move sector's surfaces (as `reach` gives them), the stay surface and the map.
+  // Has the editor redraw what a trial changed, the move sector reached through `reach` (JedUpdate below).
   void JedUpdate(MoveSectorReach& reach);
-  // With the move sector asked anew.
-  void JedUpdate() { JedUpdate(asked_); }
 
   // The table starts with room for 201 and grows for a larger surface; only the first StayVertexCount
   // records belong to the current press, the others keep what an earlier snapshot wrote.
@@ -112,7 +80,6 @@ class SavedVertices {
  private:
   const host::EditorRef& jed_app_;
   const TAdjoinObjects& objects_;
-  AskedMoveSector asked_;
   bool at_saved_positions_ = true;
   // Meant: 201 records, not 200, as the editor's own surfaces were sized; kept so a surface of up to
   // 201 vertices claims no memory during a press. Larger surfaces are still joined: the table grows.

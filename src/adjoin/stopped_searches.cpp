@@ -30,14 +30,10 @@ enum class LeftAs {
 
 // Exact, bit for bit, as the editor hands the numbers back: a level that reads the least bit off is
 // treated as changed, and then nothing is written to it.
-bool SameBits(const TSavedVertex& a, const JournaledVertex& b) {
-  return std::bit_cast<std::uint64_t>(a.X) == std::bit_cast<std::uint64_t>(b.x) &&
-         std::bit_cast<std::uint64_t>(a.Y) == std::bit_cast<std::uint64_t>(b.y) &&
-         std::bit_cast<std::uint64_t>(a.Z) == std::bit_cast<std::uint64_t>(b.z);
-}
-
 bool SameBits(const TSavedVertex& a, const TSavedVertex& b) {
-  return SameBits(a, JournaledVertex{0, b.X, b.Y, b.Z});
+  return std::bit_cast<std::uint64_t>(a.X) == std::bit_cast<std::uint64_t>(b.X) &&
+         std::bit_cast<std::uint64_t>(a.Y) == std::bit_cast<std::uint64_t>(b.Y) &&
+         std::bit_cast<std::uint64_t>(a.Z) == std::bit_cast<std::uint64_t>(b.Z);
 }
 
 // The editor refused a sector, surface or vertex that the journal names: it does not have it.
@@ -89,7 +85,7 @@ LeftAs Look(const host::EditorRef& jed_app, const SearchJournal& journal) {
 
     bool all_saved = true;
     for (std::size_t i = 0; i < now.size(); ++i) {
-      if (SameBits(now[i], journal.vertices[i])) continue;
+      if (SameBits(now[i], journal.vertices[i].at)) continue;
       all_saved = false;
       const bool on_stay_corner = std::any_of(
           stay.begin(), stay.end(), [&](const TSavedVertex& corner) { return SameBits(now[i], corner); });
@@ -116,9 +112,10 @@ void PutBack(const host::EditorRef& jed_app, const SearchJournal& journal) {
   objects.StaySurface = jed::GetSurface(objects.StaySector, ByRef(stay_sf));
   for (const JournaledVertex& saved : journal.vertices) {
     JournaledVertex at = saved;
-    jed::SetVertex(objects.MoveSector, ByRef(at.index), ByRef(at.x), ByRef(at.y), ByRef(at.z));
+    jed::SetVertex(objects.MoveSector, ByRef(at.index), ByRef(at.at.X), ByRef(at.at.Y), ByRef(at.at.Z));
   }
-  SavedVertices(jed_app, objects).JedUpdate();
+  AskedMoveSector asked(objects);
+  JedUpdate(jed_app, objects, asked);
 }
 
 }  // namespace

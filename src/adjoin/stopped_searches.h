@@ -5,8 +5,8 @@
 #include <string>
 
 #include "host/editor_ref.h"
+#include "journal/journal_files.h"
 #include "journal/search_journal.h"
-#include "ui/journal_files.h"
 #include "ui/user_questions.h"
 
 namespace quorvil {

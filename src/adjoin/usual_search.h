@@ -1,6 +1,6 @@
 #pragma once
 // The usual search: every trial asks the editor anew for each stay corner and each move vertex's index,
-// in the default order, and a trial that does not join puts the move surface back at once.
+// in the usual order, and a trial that does not join puts the move surface back at once.
 
 #include <cstdint>
 #include <memory>

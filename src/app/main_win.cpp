@@ -4,7 +4,7 @@
 
 #include "app/run_win.h"
 #include "session/session_win.h"
-#include "window/platform_win.h"
+#include "ui/platform_win.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_line*/, int show_command) {
   // A second start brings the first Quorvil forward and ends before anything else is made: no COM,

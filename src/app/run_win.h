@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "window/platform_win.h"
+#include "ui/platform_win.h"
 
 namespace quorvil {
 

@@ -21,13 +21,6 @@ constexpr std::string_view kEnding = ".journal";
 // More corners than any surface the editor keeps; a count above it is not a journal's.
 constexpr std::int64_t kMostVertices = 10'000'000;
 
-std::string Stamp(const LocalTime& t) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
-                t.second);
-  return text;
-}
-
 std::string Bits(double value) {
   char text[24];
   std::snprintf(
@@ -149,8 +142,8 @@ std::optional<std::tuple<std::string_view, std::uint32_t, std::int64_t, int>> Na
 
 std::string JournalName(std::uint32_t process_id, std::int64_t press, const LocalTime& started,
                         int try_number) {
-  std::string name =
-      std::string(kPrefix) + std::to_string(process_id) + "-" + std::to_string(press) + "-" + Stamp(started);
+  std::string name = std::string(kPrefix) + std::to_string(process_id) + "-" + std::to_string(press) + "-" +
+                     TimeText(started, TimeFormat::kStamp);
   if (try_number > 1) name += "-" + std::to_string(try_number);
   return name + std::string(kEnding);
 }
@@ -165,22 +158,19 @@ bool JournalNameOlder(std::string_view a, std::string_view b) {
 }
 
 std::string JournalText(const SearchJournal& journal) {
-  const LocalTime& t = journal.started;
-  char started[48];
-  std::snprintf(started, sizeof started, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour,
-                t.minute, t.second);
   std::string text;
   text.reserve(128 + 64 * journal.vertices.size());
   text += kFormatName;
   text += " " + std::to_string(kVersion);
   text += "\nstarted ";
-  text += started;
+  text += TimeText(journal.started, TimeFormat::kIso);
   text += "\nstay " + std::to_string(journal.stay_sector) + " " + std::to_string(journal.stay_surface);
   text += "\nmove " + std::to_string(journal.move_sector) + " " + std::to_string(journal.move_surface);
   text += "\nvertices " + std::to_string(journal.vertices.size()) + "\n";
   for (const JournaledVertex& v : journal.vertices) {
-    text += "vertex " + std::to_string(v.index) + " " + Bits(v.x) + " " + Bits(v.y) + " " + Bits(v.z) + " " +
-            host::ShortestText(v.x) + " " + host::ShortestText(v.y) + " " + host::ShortestText(v.z) + "\n";
+    text += "vertex " + std::to_string(v.index) + " " + Bits(v.at.X) + " " + Bits(v.at.Y) + " " +
+            Bits(v.at.Z) + " " + host::ShortestText(v.at.X) + " " + host::ShortestText(v.at.Y) + " " +
+            host::ShortestText(v.at.Z) + "\n";
   }
   text += "end\n";
   return text;
@@ -219,7 +209,7 @@ std::optional<SearchJournal> ReadJournal(std::string_view text, std::string& why
     JournaledVertex v;
     if (!lines.Next(words)) return fail("cut short");
     if (words.size() != vertex_words || words[0] != "vertex" || !Number(words[1], v.index) ||
-        !HexDouble(words[2], v.x) || !HexDouble(words[3], v.y) || !HexDouble(words[4], v.z) ||
+        !HexDouble(words[2], v.at.X) || !HexDouble(words[3], v.at.Y) || !HexDouble(words[4], v.at.Z) ||
         !std::all_of(words.begin() + 5, words.end(), Decimal)) {
       return fail("a corner that cannot be read");
     }
@@ -230,15 +220,6 @@ std::optional<SearchJournal> ReadJournal(std::string_view text, std::string& why
   return journal;
 }
 
-std::string StartedText(const LocalTime& started) {
-  static constexpr std::array<const char*, 12> kMonths = {"January",   "February", "March",    "April",
-                                                          "May",       "June",     "July",     "August",
-                                                          "September", "October",  "November", "December"};
-  char text[64];
-  const char* month =
-      started.month >= 1 && started.month <= 12 ? kMonths[static_cast<std::size_t>(started.month - 1)] : "?";
-  std::snprintf(text, sizeof text, "%02d:%02d on %d %s", started.hour, started.minute, started.day, month);
-  return text;
-}
+std::string StartedText(const LocalTime& started) { return TimeText(started, TimeFormat::kHourOnDay); }
 
 }  // namespace quorvil

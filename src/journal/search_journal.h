@@ -24,15 +24,15 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/local_time.h"
+#include "common/local_time.h"
+#include "level/corners.h"
 
 namespace quorvil {
 
+// A vertex of the move surface as the journal keeps it: its index in the move sector and its position.
 struct JournaledVertex {
   std::int32_t index = 0;  // in the move sector
-  double x = 0.0;
-  double y = 0.0;
-  double z = 0.0;
+  TSavedVertex at;
 };
 
 struct SearchJournal {

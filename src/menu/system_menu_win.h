@@ -17,7 +17,7 @@
 #include <utility>
 
 #include "menu/adjoin_key_win.h"
-#include "menu/press_history.h"
+#include "report/press_history.h"
 
 namespace quorvil {
 

@@ -26,7 +26,7 @@ struct SurfaceNumber {
 
 enum class SearchOrder : std::uint8_t {
   kNotChosen,     // the press ended before the search was chosen (the same-sector refusal)
-  kUsual,         // the default order: the forward pass, then the reversed pass
+  kUsual,         // the usual order: the forward pass, then the reversed pass
   kNearestFirst,  // the fast search: the nearest pairings first
 };
 

@@ -1,12 +1,12 @@
 #pragma once
 // What the program asks of the operating system, behind one interface: Win32 in the Windows program
-// (window/platform_win.cpp), a recording fake in the tests.
+// (ui/platform_win.cpp), a recording fake in the tests.
 
 #include <string>
 
+#include "common/local_time.h"
 #include "host/dispatch_ptr.h"
-#include "ui/journal_files.h"
-#include "ui/local_time.h"
+#include "journal/journal_files.h"
 #include "ui/user_questions.h"
 
 namespace quorvil {

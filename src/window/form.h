@@ -18,7 +18,7 @@
 #include "adjoin/stopped_searches.h"
 #include "link/editor_link.h"
 #include "link/link_state.h"
-#include "menu/press_history.h"
+#include "report/press_history.h"
 #include "selection/selection.h"
 #include "ui/control.h"
 #include "ui/platform.h"

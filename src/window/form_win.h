@@ -14,12 +14,12 @@
 
 #include "menu/adjoin_key_win.h"
 #include "menu/system_menu_win.h"
+#include "ui/platform_win.h"
 #include "win/guarded_call.h"
 #include "win/unique_handle.h"
 #include "window/accessible_names_win.h"
 #include "window/colour_win.h"
 #include "window/form.h"
-#include "window/platform_win.h"
 #include "window/search_feedback_win.h"
 
 namespace quorvil {

@@ -2,9 +2,9 @@
 
 #include <optional>
 
+#include "ui/platform_win.h"
 #include "win/unique_handle.h"
 #include "win/window_instance.h"
-#include "window/platform_win.h"
 
 namespace quorvil {
 

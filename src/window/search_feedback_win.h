@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "menu/system_menu_win.h"
+#include "ui/platform_win.h"
 #include "ui/search_host.h"
-#include "window/platform_win.h"
 
 namespace quorvil {
 

@@ -1,6 +1,6 @@
 // The cost of an ADJOIN press whose every trial fails, in process: how many editor calls and name
 // lookups it makes, the time per call, and how that time divides between the stand-in editor answering
-// and Quorvil itself; by the default search and by the fast search. And the cost of the search report's
+// and Quorvil itself; by the usual search and by the fast search. And the cost of the search report's
 // text after the longest such press.
 //
 //   cmake --build --preset native --target search_bench && build/native/tests/bench/search_bench

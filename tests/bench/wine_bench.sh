@@ -12,7 +12,7 @@
 # on all of them alike. Prints the seconds of every run, the medians, the editor calls and name
 # lookups counted in the stand-in's log, and the ratios to the windowless and the bare-window client;
 # the three default clients must make the very same calls (their stand-in logs are compared). The fast
-# search makes calls of its own: its ratio to quorvil.exe's default search is printed apart, by the
+# search makes calls of its own: its ratio to quorvil.exe's usual search is printed apart, by the
 # clock and by the round trips (calls and lookups) counted.
 #
 #   bash tests/bench/wine_bench.sh [n (64)] [rounds (2)] [clients ("windowless window quorvil fast")]
@@ -159,7 +159,7 @@ for name in ("windowless", "window", "quorvil", "fast"):
 if "fast" in runs and "quorvil" in runs:
     trips = {name: calls[name] + lookups[name] for name in ("fast", "quorvil")}
     paired = [f / q for f, q in zip(runs["fast"], runs["quorvil"])]
-    print("fast / default search of quorvil.exe: %.3f by the medians; each round %s; round trips %d / %d = %.3f" % (
+    print("fast / usual search of quorvil.exe: %.3f by the medians; each round %s; round trips %d / %d = %.3f" % (
         median["fast"] / median["quorvil"], " ".join("%.3f" % r for r in paired), trips["fast"], trips["quorvil"],
         trips["fast"] / trips["quorvil"]))
 # Each round's clients ran one after the other, so a round's ratio leaves out what drifts slowly (the

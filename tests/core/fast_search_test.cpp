@@ -1,5 +1,5 @@
 // The fast search: the pairings nearest first, the stay surface read once, each name looked up once
-// per object; and everything else as the default search does it.
+// per object; and everything else as the usual search does it.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -102,7 +102,7 @@ class FastSearchTest : public CoreTest {
     }
     return sum;
   }
-  // The pairings in the default order, as move positions for stay positions 0, 1, ...
+  // The pairings in the usual order, as move positions for stay positions 0, 1, ...
   std::vector<std::vector<int>> DefaultOrder() const {
     const int n = VertexCount();
     std::vector<std::vector<int>> order;
@@ -199,7 +199,7 @@ TEST_P(FastOrderTest, NearestFirstThenAscendingTiesInTheDefaultOrderEachOnce) {
       const auto place = [&](const std::vector<int>& p) {
         return std::find(default_order.begin(), default_order.end(), p) - default_order.begin();
       };
-      EXPECT_LT(place(trials[t - 1]), place(trials[t])) << "a tie in the default order, trial " << t;
+      EXPECT_LT(place(trials[t - 1]), place(trials[t])) << "a tie in the usual order, trial " << t;
     }
   }
   EXPECT_TRUE(SameGeometry(level(), pristine_));

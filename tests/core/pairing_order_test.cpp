@@ -1,5 +1,5 @@
 // The order the fast search tries the pairings in: nearest first, ties and what cannot be measured in
-// the default order, every pairing once; and the nearest pairing alone, which is that order's first.
+// the usual order, every pairing once; and the nearest pairing alone, which is that order's first.
 
 #include "adjoin/pairing_order.h"
 
@@ -51,15 +51,15 @@ const OrderCase kOrderCases[] = {
     {"rotated_nearest_forward_1", {0, 10, 20}, {20, 0, 10}, "F1 R0 R1 F0 F2 R2"},
     // F0 800, F1 200, F2 200, R0 0, R1 600, R2 600.
     {"reversed_nearest_reversed_0", {0, 10, 20}, {20, 10, 0}, "R0 F1 F2 R1 R2 F0"},
-    // All equal: the default order.
+    // All equal: the usual order.
     {"all_tied", {5, 5, 5}, {5, 5, 5}, "F0 F1 F2 R0 R1 R2"},
     // Two vertices: the reversed pass repeats the forward pairings, R1 as F0 and R0 as F1.
     {"two_vertices_repeat", {0, 10}, {0, 10}, "F0 R1 F1 R0"},
     {"one_vertex", {3}, {4}, "F0 R0"},
     {"no_vertices", {}, {}, ""},
-    // F0 0 and R2 2 are finite; every other sum overflows and keeps the default order behind them.
+    // F0 0 and R2 2 are finite; every other sum overflows and keeps the usual order behind them.
     {"overflow_goes_last", {kBig, 0, 1}, {kBig, 0, 1}, "F0 R2 F1 F2 R0 R1"},
-    // Each sum is infinite or NaN (infinity minus infinity): the default order, every pairing once.
+    // Each sum is infinite or NaN (infinity minus infinity): the usual order, every pairing once.
     {"infinite_coordinates", {kInf, 0, 1}, {kInf, 1, 0}, "F0 F1 F2 R0 R1 R2"},
     {"nan_coordinates", {kNaN, 0, 1}, {2, 1, 0}, "F0 F1 F2 R0 R1 R2"},
 };

@@ -1,7 +1,7 @@
 // The presses the search report keeps: which events are presses, the heading of each with its place,
 // time and way, and the last 20 kept, the oldest dropped first.
 
-#include "menu/press_history.h"
+#include "report/press_history.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "menu/press_history.h"
+#include "report/press_history.h"
 #include "report/search_report_text.h"
 #include "support/core_fixture.h"
 #include "support/levels.h"

@@ -25,6 +25,12 @@ void RestoreAskingAnew(SavedVertices& saved, const TAdjoinObjects& objects) {
   saved.RestoreMoveSurface(asked);
 }
 
+// The redraw with the move sector asked anew, as the start's put-back of a stopped search has it.
+void RedrawAskingAnew(const host::EditorRef& jed_app, const TAdjoinObjects& objects) {
+  AskedMoveSector asked(objects);
+  JedUpdate(jed_app, objects, asked);
+}
+
 class SavedVerticesTest : public CoreTest {
  protected:
   SavedVerticesTest() : CoreTest(FacingPrisms(3)) {}
@@ -127,7 +133,7 @@ TEST_F(SavedVerticesTest, NoVerticesMeansNoWalkButARestoreStillRedraws) {
 
 TEST_F(SavedVerticesTest, RedrawUpdatesEveryMoveSurfaceThenTheLastOnesSectorThenTheStaySurfaceThenTheMap) {
   Fetch();  // the move sector is a triangular prism: 5 surfaces
-  saved_.JedUpdate();
+  RedrawAskingAnew(link_.JedApp, link_.Adjoin);
   EXPECT_THAT(editor().Calls(),
               ElementsAre("sector[1].NSurfaces()", "sector[1].GetSurface(0)", "surface[1,0].Update()",
                           "sector[1].GetSurface(1)", "surface[1,1].Update()", "sector[1].GetSurface(2)",
@@ -139,7 +145,7 @@ TEST_F(SavedVerticesTest, RedrawUpdatesEveryMoveSurfaceThenTheLastOnesSectorThen
 TEST_F(SavedVerticesTest, RedrawOfASectorWithOneSurface) {
   Fetch();
   MoveSector().surfaces.resize(1);
-  saved_.JedUpdate();
+  RedrawAskingAnew(link_.JedApp, link_.Adjoin);
   EXPECT_THAT(editor().Calls(),
               ElementsAre("sector[1].NSurfaces()", "sector[1].GetSurface(0)", "surface[1,0].Update()",
                           "surface[1,0].UpdateSector()", "surface[0,1].Update()",
@@ -149,7 +155,7 @@ TEST_F(SavedVerticesTest, RedrawOfASectorWithOneSurface) {
 TEST_F(SavedVerticesTest, ASectorReportingNoSurfacesFailsAtTheSectorUpdate) {
   Fetch();
   editor().OverrideAnswer("sector[1]", "NSurfaces", host::Variant::I4(0));
-  EXPECT_THAT([&] { saved_.JedUpdate(); },
+  EXPECT_THAT([&] { RedrawAskingAnew(link_.JedApp, link_.Adjoin); },
               RaisesEditorError(host::Fault::kNoObject,
                                 "Cannot call UpdateSector: the reference holds no editor object."));
   EXPECT_THAT(editor().Calls(), ElementsAre("sector[1].NSurfaces()"));

@@ -25,9 +25,9 @@ SearchJournal Sample() {
   journal.stay_surface = 3;
   journal.move_sector = 1;
   journal.move_surface = 4;
-  journal.vertices = {{12, -0.0, 1e-300, 3.5e15},
-                      {0, 0.1, -2.0, std::numeric_limits<double>::denorm_min()},
-                      {2147483647, -1.7976931348623157e308, 1.0 / 3.0, -0.0}};
+  journal.vertices = {{12, {-0.0, 1e-300, 3.5e15}},
+                      {0, {0.1, -2.0, std::numeric_limits<double>::denorm_min()}},
+                      {2147483647, {-1.7976931348623157e308, 1.0 / 3.0, -0.0}}};
   return journal;
 }
 
@@ -44,9 +44,9 @@ TEST(SearchJournalText, ReadsBackBitForBit) {
   ASSERT_EQ(read->vertices.size(), written.vertices.size());
   for (std::size_t i = 0; i < written.vertices.size(); ++i) {
     EXPECT_EQ(read->vertices[i].index, written.vertices[i].index) << i;
-    EXPECT_EQ(BitsOf(read->vertices[i].x), BitsOf(written.vertices[i].x)) << i;
-    EXPECT_EQ(BitsOf(read->vertices[i].y), BitsOf(written.vertices[i].y)) << i;
-    EXPECT_EQ(BitsOf(read->vertices[i].z), BitsOf(written.vertices[i].z)) << i;
+    EXPECT_EQ(BitsOf(read->vertices[i].at.X), BitsOf(written.vertices[i].at.X)) << i;
+    EXPECT_EQ(BitsOf(read->vertices[i].at.Y), BitsOf(written.vertices[i].at.Y)) << i;
+    EXPECT_EQ(BitsOf(read->vertices[i].at.Z), BitsOf(written.vertices[i].at.Z)) << i;
   }
 }
 
@@ -108,7 +108,7 @@ std::string WithDecimals(const std::string& text, std::size_t vertex, const std:
 
 TEST(SearchJournalText, EachVertexLineGivesTheBitsThenTheShortestDecimals) {
   SearchJournal journal = Sample();
-  journal.vertices = {{3, 10.0, -2.0, 0.1}, {7, -0.0, 1.5e-7, 2.0 / 3.0}};
+  journal.vertices = {{3, {10.0, -2.0, 0.1}}, {7, {-0.0, 1.5e-7, 2.0 / 3.0}}};
   const std::vector<std::string> lines = LinesOf(JournalText(journal));
   ASSERT_EQ(lines.size(), 8u);
   EXPECT_EQ(lines[0], "quorvil-search-journal 2");
@@ -147,9 +147,9 @@ TEST_P(JournalVersionTest, ReadsToTheSameCornersBitForBit) {
   ASSERT_EQ(read->vertices.size(), written.vertices.size());
   for (std::size_t i = 0; i < written.vertices.size(); ++i) {
     EXPECT_EQ(read->vertices[i].index, written.vertices[i].index) << i;
-    EXPECT_EQ(BitsOf(read->vertices[i].x), BitsOf(written.vertices[i].x)) << i;
-    EXPECT_EQ(BitsOf(read->vertices[i].y), BitsOf(written.vertices[i].y)) << i;
-    EXPECT_EQ(BitsOf(read->vertices[i].z), BitsOf(written.vertices[i].z)) << i;
+    EXPECT_EQ(BitsOf(read->vertices[i].at.X), BitsOf(written.vertices[i].at.X)) << i;
+    EXPECT_EQ(BitsOf(read->vertices[i].at.Y), BitsOf(written.vertices[i].at.Y)) << i;
+    EXPECT_EQ(BitsOf(read->vertices[i].at.Z), BitsOf(written.vertices[i].at.Z)) << i;
   }
 }
 
@@ -161,9 +161,9 @@ TEST(SearchJournalText, TheBitsRuleWhereTheDecimalsSaySomethingElse) {
   std::string why;
   const auto read = ReadJournal(WithDecimals(JournalText(written), 1, "7 8 9"), why);
   ASSERT_TRUE(read) << why;
-  EXPECT_EQ(BitsOf(read->vertices[1].x), BitsOf(0.1));
-  EXPECT_EQ(BitsOf(read->vertices[1].y), BitsOf(-2.0));
-  EXPECT_EQ(BitsOf(read->vertices[1].z), BitsOf(std::numeric_limits<double>::denorm_min()));
+  EXPECT_EQ(BitsOf(read->vertices[1].at.X), BitsOf(0.1));
+  EXPECT_EQ(BitsOf(read->vertices[1].at.Y), BitsOf(-2.0));
+  EXPECT_EQ(BitsOf(read->vertices[1].at.Z), BitsOf(std::numeric_limits<double>::denorm_min()));
 }
 
 // A version 2 vertex line whose decimals are missing or are not numbers; and a version 1 line that
@@ -285,6 +285,30 @@ TEST(SearchJournalName, OlderStartsComeFirstWhateverTheProcess) {
 TEST(SearchJournalName, TheStartReadsAsTheBoxesSayIt) {
   EXPECT_EQ(StartedText({2026, 12, 17, 14, 2, 31}), "14:02 on 17 December");
   EXPECT_EQ(StartedText({2027, 1, 5, 9, 7, 0}), "09:07 on 5 January");
+}
+
+// Every way the program writes a time, each from its one function: the padding, the month's name, and
+// a month the clock cannot give.
+TEST(TimeText, EachFormatAsItsReadersExpectIt) {
+  struct Row {
+    LocalTime time;
+    TimeFormat format;
+    const char* text;
+  };
+  const Row rows[] = {
+      {{2026, 12, 17, 14, 2, 31}, TimeFormat::kStamp, "20261217T140231"},
+      {{987, 1, 5, 9, 7, 0}, TimeFormat::kStamp, "09870105T090700"},
+      {{2026, 12, 17, 14, 2, 31}, TimeFormat::kIso, "2026-12-17T14:02:31"},
+      {{2027, 3, 4, 0, 0, 9}, TimeFormat::kIso, "2027-03-04T00:00:09"},
+      {{2026, 12, 17, 14, 2, 31}, TimeFormat::kClock, "14:02:31"},
+      {{2026, 12, 17, 3, 4, 5}, TimeFormat::kClock, "03:04:05"},
+      {{2026, 6, 30, 23, 59, 59}, TimeFormat::kHourOnDay, "23:59 on 30 June"},
+      {{2026, 13, 1, 8, 0, 0}, TimeFormat::kHourOnDay, "08:00 on 1 ?"},
+      {{2026, 0, 1, 8, 0, 0}, TimeFormat::kHourOnDay, "08:00 on 1 ?"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(TimeText(row.time, row.format), row.text) << row.text;
+  }
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ class JournalTest : public CoreTest {
     journal.move_surface = 0;
     for (int j = 0; j < kN; ++j) {
       const standin::Vec3& at = MoveVertices()[static_cast<std::size_t>(MoveIndex(j))];
-      journal.vertices.push_back({MoveIndex(j), at.x, at.y, at.z});
+      journal.vertices.push_back({MoveIndex(j), {at.x, at.y, at.z}});
     }
     return journal;
   }

@@ -18,9 +18,9 @@
 #include <string>
 
 #include "app/run_win.h"
+#include "ui/platform_win.h"
 #include "win/text_win.h"
 #include "window/controls.h"
-#include "window/platform_win.h"
 
 namespace {
 

@@ -25,9 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < journal->vertices.size(); ++i) {
     const auto& a = journal->vertices[i];
     const auto& b = again->vertices[i];
-    if (a.index != b.index || std::bit_cast<std::uint64_t>(a.x) != std::bit_cast<std::uint64_t>(b.x) ||
-        std::bit_cast<std::uint64_t>(a.y) != std::bit_cast<std::uint64_t>(b.y) ||
-        std::bit_cast<std::uint64_t>(a.z) != std::bit_cast<std::uint64_t>(b.z)) {
+    if (a.index != b.index || std::bit_cast<std::uint64_t>(a.at.X) != std::bit_cast<std::uint64_t>(b.at.X) ||
+        std::bit_cast<std::uint64_t>(a.at.Y) != std::bit_cast<std::uint64_t>(b.at.Y) ||
+        std::bit_cast<std::uint64_t>(a.at.Z) != std::bit_cast<std::uint64_t>(b.at.Z)) {
       std::abort();
     }
   }

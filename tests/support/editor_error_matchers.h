@@ -1,6 +1,7 @@
 #pragma once
 // One matcher for "this call raises the editor error with this text":
-//   EXPECT_THAT([&] { saved.JedUpdate(); }, RaisesEditorError(Fault::kNoObject, HasSubstr("UpdateSector")));
+//   EXPECT_THAT([&] { JedUpdate(app, objects, reach); }, RaisesEditorError(Fault::kNoObject,
+//   HasSubstr("UpdateSector")));
 
 #include <gmock/gmock.h>
 

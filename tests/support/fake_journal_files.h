@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/journal_files.h"
+#include "journal/journal_files.h"
 
 namespace quorvil::testing {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "menu/press_history.h"
+#include "report/press_history.h"
 #include "support/fake_journal_files.h"
 #include "ui/platform.h"
 #include "ui/search_host.h"

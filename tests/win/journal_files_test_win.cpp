@@ -1,4 +1,4 @@
-// The journals' folder on Windows (window/journal_files_win.cpp) under a LOCALAPPDATA of the test's own:
+// The journals' folder on Windows (journal/journal_files_win.cpp) under a LOCALAPPDATA of the test's own:
 // the folder made, a journal created new and held unshared so that no other handle opens it, a name
 // that exists refused untouched, a folder that cannot be made refused with the system's reason. Built
 // into quorvil-dispatch-tests and run under Wine by tests/e2e/test_dispatch.sh.
@@ -10,7 +10,7 @@
 #include <string>
 
 #include "gtest/gtest.h"
-#include "window/journal_files_win.h"
+#include "journal/journal_files_win.h"
 
 namespace quorvil {
 namespace {

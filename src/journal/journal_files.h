@@ -1,6 +1,6 @@
 #pragma once
 // The folder of the search journals (%LOCALAPPDATA%\Quorvil on Windows), behind one interface: Win32 in
-// the Windows program (window/journal_files_win.cpp), a fake in the tests. A journal is written and held
+// the Windows program (journal/journal_files_win.cpp), a fake in the tests. A journal is written and held
 // open with no sharing for as long as its press runs, so another Quorvil can tell it from one left by a
 // search that was stopped unseen.
 

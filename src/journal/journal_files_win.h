@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "ui/journal_files.h"
+#include "journal/journal_files.h"
 
 namespace quorvil {
 

@@ -1,4 +1,4 @@
-#include "window/platform_win.h"
+#include "ui/platform_win.h"
 
 #include <shellapi.h>
 

@@ -1,6 +1,5 @@
-#include "menu/press_history.h"
+#include "report/press_history.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "report/search_report_text.h"
@@ -14,9 +13,8 @@ void PressHistory::Keep(SearchReport report, LocalTime time, PressedBy by) {
 
 std::string PressHistory::Heading(std::size_t place) const {
   const Press& press = presses_.at(place);
-  char clock[16] = {};
-  std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", press.time.hour, press.time.minute, press.time.second);
-  return "Press " + std::to_string(place + 1) + " of " + std::to_string(presses_.size()) + ", " + clock +
+  return "Press " + std::to_string(place + 1) + " of " + std::to_string(presses_.size()) + ", " +
+         TimeText(press.time, TimeFormat::kClock) +
          (press.by == PressedBy::kAdjoinKey ? ", by the adjoin key" : ", by the ADJOIN button");
 }
 

@@ -1,4 +1,4 @@
-#include "window/journal_files_win.h"
+#include "journal/journal_files_win.h"
 
 #include <knownfolders.h>
 #include <objbase.h>

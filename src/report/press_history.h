@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "common/local_time.h"
 #include "report/search_report.h"
-#include "ui/local_time.h"
 
 namespace quorvil {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "journal/journal_files_win.h"
 #include "ui/platform.h"
-#include "window/journal_files_win.h"
 
 namespace quorvil {
 
