@@ -19,6 +19,7 @@
 #include "link/editor_link.h"
 #include "link/link_state.h"
 #include "menu/press_history.h"
+#include "multiselection/selection_dialog.h"
 #include "selection/selection.h"
 #include "ui/control.h"
 #include "ui/platform.h"
@@ -40,8 +41,9 @@ enum class KeyAnswer {
 
 class TForm1 {
  public:
-  // `search` is what a running ADJOIN search asks of the window around it.
-  TForm1(Platform& platform, WindowSearchHost& search, LinkState& link);
+  // `search` is what a running ADJOIN search asks of the window around it; `selection_dialog` shows the
+  // selection's pairs before a run of them (AdjoinSelectionClick).
+  TForm1(Platform& platform, WindowSearchHost& search, LinkState& link, SelectionDialog& selection_dialog);
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
 
@@ -74,6 +76,10 @@ class TForm1 {
   // read from the editor once, as the level is now, and kept with that press (PressHistory::AddCorners);
   // nothing for a press that offers none or has them already, nor while a handler runs.
   void DeliverRefusingCorners(std::size_t place);
+  // The system menu's "Adjoin the selection...": runs AdjoinSelectionClick through the handler guard;
+  // nothing while a handler runs (the menu greys the item then: handler_running()). False when it ran
+  // nothing.
+  bool DeliverAdjoinSelection();
 
   // Event handlers.
   void FormCreate();
@@ -85,6 +91,10 @@ class TForm1 {
   // REFRESH as its button runs it; unless it showed its message, DONE turned back into ADJOIN and
   // ADJOIN as a mouse release runs it: the selection as it stands in the editor, joined.
   void AdjoinKeyPressed();
+  // Adjoin the selection: reads the editor's multiselection once, pairs its surfaces, lets the
+  // dialog choose the pairs, then joins each chosen pair in turn as one press of ADJOIN with that pair
+  // as stay and move, and ends with one box that says how the run went.
+  void AdjoinSelectionClick();
 
  private:
   template <typename Handler>
