@@ -13,6 +13,7 @@
 // kName.
 
 #include <array>
+#include <optional>
 
 #include "adjoin/adjoin.h"
 #include "adjoin/stopped_searches.h"
@@ -100,10 +101,22 @@ class TForm1 {
   template <typename Handler>
   void Run(Handler&& handler);
 
+  // The ending of the press that handed out its report last, and its check's message.
+  struct LastPress {
+    SearchEnding ending = SearchEnding::kNoPairing;
+    std::optional<PressMessage> pre_check;
+  };
+  // One pair of a run of the selection's pairs, `run` its place: DONE turned back into ADJOIN, then a
+  // press of ADJOIN with the pair as stay and move. What its report said; none when no report came.
+  std::optional<LastPress> JoinPair(const PairToJoin& pair, RunPlace run);
+
   Platform& platform_;
-  const host::EditorRef& jed_app_;  // the application object, for the reads the search report asks for
-  bool by_key_ = false;             // the event that runs was started by the adjoin key
-  PressBoxes boxes_;                // before the behaviours that show them
+  SelectionDialog& selection_dialog_;
+  const host::EditorRef& jed_app_;     // the application object, for the reads the search report asks for
+  bool by_key_ = false;                // the event that runs was started by the adjoin key
+  std::optional<RunPlace> run_place_;  // the pair a run of the selection's pairs is pressing
+  std::optional<LastPress> last_press_;
+  PressBoxes boxes_;  // before the behaviours that show them
   PressHistory presses_;
   std::array<Control*, kControlCount> controls_{
 #define QUORVIL_CONTROL(row, ...) &row,
