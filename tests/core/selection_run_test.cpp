@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "multiselection/selection_reader.h"
 #include "support/core_fixture.h"
 #include "support/levels.h"
 #include "support/shipped_levels.h"
@@ -264,47 +265,48 @@ TEST_P(SelectionRunStopTest, EndsBeforeTheNextPairAndKeepsTheJoined) {
 INSTANTIATE_TEST_SUITE_P(
     Stops, SelectionRunStopTest,
     ::testing::Values(StopCase{"EscDuringTheSecondPair",
-                               [](SelectionRunTest& t) {
-                                 auto& s = static_cast<SelectionRunStopTest&>(t);
+                               [](SelectionRunTest& run) {
+                                 auto& s = static_cast<SelectionRunStopTest&>(run);
                                  return s.PollsOfPair(2) == 2 ? StopRequest::kCancel : StopRequest::kNone;
                                },
                                1, 2, true},
                       StopCase{"EscBetweenTheFirstAndTheSecond",
-                               [](SelectionRunTest& t) {
-                                 auto& s = static_cast<SelectionRunStopTest&>(t);
+                               [](SelectionRunTest& run) {
+                                 auto& s = static_cast<SelectionRunStopTest&>(run);
                                  return s.PairUnderWayOf() == 1 && s.BetweenPairs() ? StopRequest::kCancel
                                                                                     : StopRequest::kNone;
                                },
                                1, 1, true},
                       StopCase{"TheKeyDuringTheSecondPair",
-                               [](SelectionRunTest& t) {
-                                 auto& s = static_cast<SelectionRunStopTest&>(t);
-                                 if (s.PollsOfPair(2) == 2)
+                               [](SelectionRunTest& run) {
+                                 auto& s = static_cast<SelectionRunStopTest&>(run);
+                                 if (s.PollsOfPair(2) == 2) {
                                    EXPECT_EQ(s.form().DeliverAdjoinKey(), KeyAnswer::kStopAsked);
+                                 }
                                  return StopRequest::kNone;
                                },
                                1, 2, true},
                       StopCase{"TheKeyBetweenTheFirstAndTheSecond",
-                               [](SelectionRunTest& t) {
-                                 auto& s = static_cast<SelectionRunStopTest&>(t);
+                               [](SelectionRunTest& run) {
+                                 auto& s = static_cast<SelectionRunStopTest&>(run);
                                  if (s.PairUnderWayOf() == 1 && s.BetweenPairs()) s.form().DeliverAdjoinKey();
                                  return StopRequest::kNone;
                                },
                                1, 1, true},
                       StopCase{"ACloseDuringTheSecondPair",
-                               [](SelectionRunTest& t) {
-                                 auto& s = static_cast<SelectionRunStopTest&>(t);
+                               [](SelectionRunTest& run) {
+                                 auto& s = static_cast<SelectionRunStopTest&>(run);
                                  return s.PollsOfPair(2) == 2 ? StopRequest::kClose : StopRequest::kNone;
                                },
                                1, 2, false},
                       StopCase{"ACloseBetweenTheSecondAndTheThird",
-                               [](SelectionRunTest& t) {
-                                 auto& s = static_cast<SelectionRunStopTest&>(t);
+                               [](SelectionRunTest& run) {
+                                 auto& s = static_cast<SelectionRunStopTest&>(run);
                                  return s.PairUnderWayOf() == 2 && s.BetweenPairs() ? StopRequest::kClose
                                                                                     : StopRequest::kNone;
                                },
                                2, 2, false}),
-    [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StopCase>& param_info) { return std::string(param_info.param.name); });
 
 // An editor error in the third pair's first trial: that pair's surface put back, the error report alone.
 TEST_F(SelectionRunTest, AnEditorErrorInTheThirdEndsTheRunWithTheErrorReport) {
@@ -365,7 +367,7 @@ TEST_F(OnePairRunTest, ThePressCallsExactlyWhatAdjoinCalls) {
   Start();
   SelectionReader reader(link_.JedApp, search_);
   const std::size_t reads = [&] {
-    const SelectionReading reading = reader.Read();
+    EXPECT_EQ(reader.Read().ending, SelectionReadEnding::kRead);
     return editor().Calls().size();
   }();
   editor().ClearLog();
