@@ -147,7 +147,7 @@ TEST_F(SelectionRunTest, AllJoinedEachPairAPressInTheHistoryAndOneBox) {
   Start();
   const std::vector<PairToJoin> pairs = Chosen();
   ASSERT_EQ(pairs.size(), 4u);
-  EXPECT_THAT(platform_.Boxes(), ElementsAre("Adjoined 4 of 4 pairs."));
+  EXPECT_THAT(platform_.Boxes(), ElementsAre("message: Adjoined 4 of 4 pairs."));
   EXPECT_THAT(Headings(), ElementsAre(Pair(1, 4), Pair(2, 4), Pair(3, 4), Pair(4, 4)));
   for (std::size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(form_.presses().Report(i).ending, SearchEnding::kDone) << i;
@@ -171,7 +171,7 @@ TEST_F(SelectionRunTest, DoneAtTheStartTurnsBackFirstAndEveryPairRuns) {
   Start();
   form_.AdjoinButton.set_caption("DONE");
   const std::vector<PairToJoin> pairs = Chosen();
-  EXPECT_THAT(platform_.Boxes(), ElementsAre("Adjoined 4 of 4 pairs."));
+  EXPECT_THAT(platform_.Boxes(), ElementsAre("message: Adjoined 4 of 4 pairs."));
   EXPECT_EQ(form_.presses().size(), 4u);
   ExpectLevelAsByHand(pairs, 4);
 }
@@ -208,7 +208,7 @@ TEST_F(SelectionRunTest, OneFailingPairTheOthersJoined) {
                             std::to_string(pairs[0].move.surface) + " with sector " +
                             std::to_string(pairs[0].stay.sector) + ", surface " +
                             std::to_string(pairs[0].stay.surface);
-  EXPECT_THAT(platform_.Boxes(), ElementsAre("Adjoined 3 of 4 pairs. Not joined: " + first +
+  EXPECT_THAT(platform_.Boxes(), ElementsAre("message: Adjoined 3 of 4 pairs. Not joined: " + first +
                                              " (no pairing joined; the search report says why)."));
   EXPECT_THAT(platform_.journals.List(), IsEmpty());
   ExpectLevelAsByHand(pairs, 4, prepare);
@@ -250,9 +250,10 @@ TEST_P(SelectionRunStopTest, EndsBeforeTheNextPairAndKeepsTheJoined) {
   }
   if (GetParam().box) {
     ASSERT_EQ(platform_.Boxes().size(), 1u);
-    EXPECT_THAT(platform_.Boxes()[0],
-                StartsWith("Stopped after " + std::to_string(GetParam().joined) + " of 4 pairs: adjoined " +
-                           std::to_string(GetParam().joined) + " of them. Not joined: "));
+    EXPECT_THAT(
+        platform_.Boxes()[0],
+        StartsWith("message: Stopped after " + std::to_string(GetParam().joined) + " of 4 pairs: adjoined " +
+                   std::to_string(GetParam().joined) + " of them. Not joined: "));
   } else {
     EXPECT_THAT(platform_.Boxes(), IsEmpty());
   }
@@ -346,7 +347,7 @@ TEST_F(LongSelectionRunTest, TheHistoryKeepsTheLastTwentyAndTheBoxNamesEveryPair
   EXPECT_EQ(Headings().back(), Pair(21, 21));
   ASSERT_EQ(platform_.Boxes().size(), 1u);
   const std::string box = platform_.Boxes()[0];
-  EXPECT_THAT(box, StartsWith("Adjoined 0 of 21 pairs. Not joined: "));
+  EXPECT_THAT(box, StartsWith("message: Adjoined 0 of 21 pairs. Not joined: "));
   for (const PairToJoin& pair : pairs) {
     EXPECT_THAT(box, HasSubstr("sector " + std::to_string(pair.move.sector) + ", surface " +
                                std::to_string(pair.move.surface) + " with sector " +
@@ -379,7 +380,7 @@ TEST_F(OnePairRunTest, ThePressCallsExactlyWhatAdjoinCalls) {
   ByHand hand(start_);
   hand.Join(pairs[0]);
   EXPECT_THAT(press, ElementsAreArray(hand.LastPressCalls()));
-  EXPECT_THAT(platform_.Boxes(), ElementsAre("Adjoined 1 of 1 pair."));
+  EXPECT_THAT(platform_.Boxes(), ElementsAre("message: Adjoined 1 of 1 pair."));
   ExpectLevelAsByHand(pairs, 1);
 }
 
