@@ -50,6 +50,7 @@ target_sources(quorvil_window PRIVATE
   src/menu/settings_win.cpp
   src/menu/dialog_win.cpp
   src/menu/adjoin_key_dialog_win.cpp
+  src/menu/selection_dialog_win.cpp
   src/window/form_win.cpp
   src/window/form_controls_win.cpp
   src/window/form_tooltips_win.cpp
