@@ -7,17 +7,31 @@
 
 namespace quorvil {
 
-void PressHistory::Keep(SearchReport report, LocalTime time, PressedBy by) {
+void PressHistory::Keep(SearchReport report, LocalTime time, PressedBy by, RunPlace run) {
   if (presses_.size() == kMostKept) presses_.pop_front();
-  presses_.push_back({std::move(report), time, by});
+  presses_.push_back({std::move(report), time, by, run});
 }
+
+namespace {
+std::string MadeBy(PressedBy by, RunPlace run) {
+  switch (by) {
+    case PressedBy::kAdjoinKey:
+      return ", by the adjoin key";
+    case PressedBy::kSelectionRun:
+      return ", pair " + std::to_string(run.pair) + " of " + std::to_string(run.pairs) + " of the selection";
+    case PressedBy::kAdjoinButton:
+      break;
+  }
+  return ", by the ADJOIN button";
+}
+}  // namespace
 
 std::string PressHistory::Heading(std::size_t place) const {
   const Press& press = presses_.at(place);
   char clock[16] = {};
   std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", press.time.hour, press.time.minute, press.time.second);
   return "Press " + std::to_string(place + 1) + " of " + std::to_string(presses_.size()) + ", " + clock +
-         (press.by == PressedBy::kAdjoinKey ? ", by the adjoin key" : ", by the ADJOIN button");
+         MadeBy(press.by, press.run);
 }
 
 std::string PressHistory::Text(std::size_t place) const {

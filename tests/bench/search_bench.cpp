@@ -21,6 +21,7 @@
 #include "link/link_state.h"
 #include "report/search_report_text.h"
 #include "standin/editor.h"
+#include "support/fake_selection_dialog.h"
 #include "support/levels.h"
 #include "support/recording_platform.h"
 #include "window/form.h"
@@ -89,7 +90,8 @@ void FailingPress(benchmark::State& state, bool fast) {
   RecordingSearchHost search(platform);
   search.fast_search = fast;
   LinkState link;
-  TForm1 form(platform, search, link);
+  FakeSelectionDialog dialog;
+  TForm1 form(platform, search, link, dialog);
   search.ReadPressesFrom(form.presses());
   form.DeliverCreate();
 
