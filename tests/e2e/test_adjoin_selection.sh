@@ -3,7 +3,7 @@
 # surface and eleven multiselected ones: four pairs, an adjoined pair, a triangle, a surface whose
 # nearest partner pairs nearer).
 #  - The system menu's "Adjoin the selection..." is below "Search report...", not greyed.
-#  - Its dialog, owned by the main window: the four pairs ticked, nearest first, the surface to move
+#  - Its dialog, owned by the main window and beside it: the four pairs ticked, nearest first, the surface to move
 #    first, then the four surfaces left over with their reasons and no check box; Adjoin the default.
 #  - A left-over row cannot be ticked; Swap on the first pair exchanges its roles in its text; Cancel
 #    closes it, no box, the level as before bit for bit.
@@ -39,6 +39,7 @@ adjoins_before="$(adjoins)"
 e2e_step post-adjoin-selection
 e2e_step read-selection 120000
 e2e_expect "the dialog's owner" "main window" "$(e2e_field "$E2E_OUT" owner)"
+e2e_expect "the dialog beside its owner" no "$(e2e_field "$E2E_OUT" "covers its owner")"
 e2e_expect "Adjoin" "&Adjoin, enabled" "$(e2e_field "$E2E_OUT" adjoin)"
 e2e_expect "the default button" adjoin "$(e2e_field "$E2E_OUT" default)"
 e2e_expect "the dialog's rows" "ticked: Sector 3, surface 4 onto sector 2, surface 5: 4 corners, farthest 0.250
