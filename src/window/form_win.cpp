@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,28 +31,19 @@ static_assert(kWindow.layout_dpi == static_cast<int>(dpi::kLayout));
 
 std::wstring Wide(std::string_view text) { return win::ToUtf16(text); }
 
-// The selection's dialog until the system menu offers the run: it answers as Cancel does.
-class NoSelectionDialog final : public SelectionDialog {
- public:
-  std::optional<std::vector<PairToJoin>> Choose(const SelectionPool& /*pool*/, PairPlan& /*plan*/) override {
-    return std::nullopt;
-  }
-};
-
-SelectionDialog& NoDialog() {
-  static NoSelectionDialog dialog;
-  return dialog;
-}
-
 }  // namespace
 
 FormWindow::FormWindow(Win32Platform& platform, LinkState& link, HINSTANCE instance)
     : platform_(platform),
       instance_(instance),
       feedback_(platform, system_menu_),
-      form_(platform, feedback_, link, NoDialog()) {
+      form_(platform, feedback_, link, selection_dialog_) {
   system_menu_.ShowPressesOf(form_.presses());
   system_menu_.ReadCornersWith([this](std::size_t place) { form_.DeliverRefusingCorners(place); });
+  // A close asked during the run closes the window once it has ended.
+  system_menu_.AdjoinSelectionWith([this] {
+    if (form_.DeliverAdjoinSelection()) AfterEvent();
+  });
 }
 
 // The child windows draw with the fonts, brushes and logo, which the members free after this.
