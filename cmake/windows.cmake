@@ -51,8 +51,7 @@ target_sources(quorvil_menu PRIVATE
   src/menu/report_dialog_win.cpp
   src/menu/settings_win.cpp
   src/menu/dialog_win.cpp
-  src/menu/adjoin_key_dialog_win.cpp
-  src/menu/selection_dialog_win.cpp)
+  src/menu/adjoin_key_dialog_win.cpp)
 target_link_libraries(quorvil_menu PUBLIC comctl32 gdi32 user32 advapi32 shell32)
 
 # The Windows part of quorvil_window: the real window.

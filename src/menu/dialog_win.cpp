@@ -57,38 +57,4 @@ void PlaceOnOwner(HWND dialog, int width, int height) {
   SetWindowPos(dialog, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void PlaceBesideOwner(HWND dialog, int width, int height) {
-  const HWND owner = GetWindow(dialog, GW_OWNER);
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof monitor;
-  GetMonitorInfoW(MonitorFromWindow(owner != nullptr ? owner : dialog, MONITOR_DEFAULTTONEAREST), &monitor);
-  const RECT& work = monitor.rcWork;
-  width = std::min(width, static_cast<int>(work.right - work.left));
-  height = std::min(height, static_cast<int>(work.bottom - work.top));
-  RECT around{};
-  if (owner == nullptr || !GetWindowRect(owner, &around))
-    around = RECT{work.left, work.top, work.left, work.top};
-  const auto within = [](long at, long low, long high) {
-    return static_cast<int>(std::max(low, std::min(at, high)));
-  };
-  const int top_beside = within(around.top, work.top, work.bottom - height);
-  const int left_beside = within(around.left, work.left, work.right - width);
-  const POINT places[] = {
-      {around.right, top_beside},          // right
-      {around.left - width, top_beside},   // left
-      {left_beside, around.bottom},        // below
-      {left_beside, around.top - height},  // above
-  };
-  POINT at{static_cast<int>((work.left + work.right - width) / 2),
-           static_cast<int>((work.top + work.bottom - height) / 2)};
-  for (const POINT& place : places) {
-    if (place.x >= work.left && place.y >= work.top && place.x + width <= work.right &&
-        place.y + height <= work.bottom) {
-      at = place;
-      break;
-    }
-  }
-  SetWindowPos(dialog, nullptr, at.x, at.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 }  // namespace quorvil

@@ -1,8 +1,8 @@
 #pragma once
-// What Quorvil's own dialogs (the search report's, the adjoin key's, the selection's) share: a template of no
-// controls, as each makes its controls at the owner's density, the frame each dialog's object stands on (its
+// What Quorvil's own dialogs (the search report's, the adjoin key's) share: a template of no controls,
+// as each makes its controls at the owner's density, the frame each dialog's object stands on (its
 // window, its density, its children's making, their font, the exception held for the caller), and a
-// place centred on the owner or beside it. Each dialog keeps its layout and its commands alone.
+// place centred on the owner. Each dialog keeps its layout and its commands alone.
 
 #include <windows.h>
 
@@ -50,9 +50,5 @@ INT_PTR RunGuardedDialog(HWND owner, DWORD style, DWORD ex_style, T& object) {
 // Gives `dialog` that outer size, at most the owner's monitor's work area, centred on its owner and
 // within that area.
 void PlaceOnOwner(HWND dialog, int width, int height);
-
-// Gives `dialog` that outer size, at most the owner's monitor's work area, within that area beside the
-// owner (right, left, below, above, the first that fits), else centred on the work area.
-void PlaceBesideOwner(HWND dialog, int width, int height);
 
 }  // namespace quorvil

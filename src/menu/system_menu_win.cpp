@@ -64,10 +64,6 @@ bool SystemMenu::OnCommand(WPARAM command, bool handler_running) {
       // Between presses only: a press replaces the report as it ends.
       if (!handler_running) OnSearchReport();
       return true;
-    case kAdjoinSelectionCommand:
-      // Its run is a search of its own, a press a pair.
-      if (!handler_running) OnAdjoinSelection();
-      return true;
     case kAdjoinKeyCommand:
       if (!handler_running) OnAdjoinKey();
       return true;
@@ -84,7 +80,6 @@ void SystemMenu::SetSearchRunning(bool running) {
   search_running_ = running;
   Enable(kFastSearchCommand, !running);
   Enable(kSearchReportCommand, !running && AnyPress());
-  Enable(kAdjoinSelectionCommand, !running);
   Enable(kAdjoinKeyCommand, !running);
 }
 
@@ -106,10 +101,6 @@ void SystemMenu::OnSearchReport() {
     return press_at(place);
   };
   ShowSearchReportDialog(window_, presses, add);
-}
-
-void SystemMenu::OnAdjoinSelection() {
-  if (adjoin_selection_ != nullptr) adjoin_selection_();
 }
 
 void SystemMenu::OnFastSearch() {

@@ -1,12 +1,10 @@
 #pragma once
 // Quorvil's own items at the end of the main window's system menu (Alt+Space), below a separator:
 // "Fast search", ticked or not and remembered per user; "Search report...", which shows what the
-// last ADJOIN presses did, the last first, as the form keeps them in memory for the run; "Adjoin the
-// selection...", which pairs the surfaces of the editor's multiselection and joins each pair chosen
-// (TForm1's AdjoinSelectionClick, through its handler guard); "Adjoin key...",
+// last ADJOIN presses did, the last first, as the form keeps them in memory for the run; "Adjoin key...",
 // which chooses the key that runs REFRESH and ADJOIN from any window and shows it (the main window owns its
 // registration with the system, AdjoinKeyRegistration); and "Keep on top", ticked or not and remembered per
-// user, which keeps the window above others. The first four are greyed while a search runs and do nothing
+// user, which keeps the window above others. The first three are greyed while a search runs and do nothing
 // while a handler runs; the report's also until the first press.
 
 #include <windows.h>
@@ -54,9 +52,6 @@ class SystemMenu {
   // What reads the corners the report's dialog asks for, for the press at a place, through the form's
   // handler guard (TForm1::DeliverRefusingCorners); set once, before the window is made.
   void ReadCornersWith(std::function<void(std::size_t place)> read) { read_corners_ = std::move(read); }
-  // What runs "Adjoin the selection...", through the form's handler guard (TForm1::DeliverAdjoinSelection);
-  // set once, before the window is made.
-  void AdjoinSelectionWith(std::function<void()> run) { adjoin_selection_ = std::move(run); }
   // A press has been kept: the report's item opens it.
   void PressKept();
 
@@ -75,7 +70,6 @@ class SystemMenu {
   bool AnyPress() const { return presses_ != nullptr && !presses_->empty(); }
   void OnFastSearch();
   void OnSearchReport();
-  void OnAdjoinSelection();
   void OnAdjoinKey();
   void OnKeepOnTop();
   // The key typed in the dialog put in force, or the refusal's text.
@@ -89,7 +83,6 @@ class SystemMenu {
   bool dialog_open_ = false;
   const PressHistory* presses_ = nullptr;
   std::function<void(std::size_t place)> read_corners_;
-  std::function<void()> adjoin_selection_;
   AdjoinKeyRegistration& key_;
   bool keep_on_top_ = false;
 };

@@ -6,29 +6,16 @@
 
 namespace quorvil {
 
-void PressHistory::Keep(SearchReport report, LocalTime time, PressedBy by, RunPlace run) {
+void PressHistory::Keep(SearchReport report, LocalTime time, PressedBy by) {
   if (presses_.size() == kMostKept) presses_.pop_front();
-  presses_.push_back({std::move(report), time, by, run});
+  presses_.push_back({std::move(report), time, by});
 }
-
-namespace {
-std::string MadeBy(PressedBy by, RunPlace run) {
-  switch (by) {
-    case PressedBy::kAdjoinKey:
-      return ", by the adjoin key";
-    case PressedBy::kSelectionRun:
-      return ", pair " + std::to_string(run.pair) + " of " + std::to_string(run.pairs) + " of the selection";
-    case PressedBy::kAdjoinButton:
-      break;
-  }
-  return ", by the ADJOIN button";
-}
-}  // namespace
 
 std::string PressHistory::Heading(std::size_t place) const {
   const Press& press = presses_.at(place);
   return "Press " + std::to_string(place + 1) + " of " + std::to_string(presses_.size()) + ", " +
-         TimeText(press.time, TimeFormat::kClock) + MadeBy(press.by, press.run);
+         TimeText(press.time, TimeFormat::kClock) +
+         (press.by == PressedBy::kAdjoinKey ? ", by the adjoin key" : ", by the ADJOIN button");
 }
 
 std::string PressHistory::Text(std::size_t place) const {

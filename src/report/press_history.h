@@ -1,8 +1,7 @@
 #pragma once
 // The presses the search report keeps: the last kMostKept, in memory alone, the oldest dropped first.
 // Each press's text begins with its heading, "Press 18 of 20, 14:02:31, by the adjoin key": its place
-// among the presses kept (the oldest first), the local time it was reported, and how it was made ("pair
-// 2 of 4 of the selection" for a press of a run of the selection's pairs).
+// among the presses kept (the oldest first), the local time it was reported, and how it was made.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,22 +14,15 @@
 
 namespace quorvil {
 
-// What made a press: a release of the mouse on ADJOIN, the adjoin key, or a run of the selection's pairs.
-enum class PressedBy { kAdjoinButton, kAdjoinKey, kSelectionRun };
-
-// A press of a run of the selection's pairs: its pair's place in the run, from 1, and the run's pairs.
-struct RunPlace {
-  std::size_t pair = 0;
-  std::size_t pairs = 0;
-};
+// What made a press: a release of the mouse on ADJOIN, or the adjoin key.
+enum class PressedBy { kAdjoinButton, kAdjoinKey };
 
 class PressHistory {
  public:
   static constexpr std::size_t kMostKept = 20;
 
-  // Keeps the press that reported `report` at `time`; the oldest goes when kMostKept are kept. `run`:
-  // its place in a run of the selection's pairs, for kSelectionRun.
-  void Keep(SearchReport report, LocalTime time, PressedBy by, RunPlace run = {});
+  // Keeps the press that reported `report` at `time`; the oldest goes when kMostKept are kept.
+  void Keep(SearchReport report, LocalTime time, PressedBy by);
 
   std::size_t size() const { return presses_.size(); }
   bool empty() const { return presses_.empty(); }
@@ -56,7 +48,6 @@ class PressHistory {
     SearchReport report;
     LocalTime time;
     PressedBy by;
-    RunPlace run;
   };
   std::deque<Press> presses_;
 };

@@ -30,12 +30,6 @@ bool SurfaceSelector::Selections() {
   return true;
 }
 
-void SurfaceSelector::ShowPair(const TSurfaceSelection& pair) {
-  selection_ = pair;
-  controls_.StayBox.set_caption(SurfaceText(selection_.StaySC, selection_.StaySF));
-  controls_.MoveBox.set_caption(SurfaceText(selection_.MoveSC, selection_.MoveSF));
-}
-
 void SurfaceSelector::ClearMulti() {
   for (std::int32_t kind = jed::kFirstMultiselection; kind <= jed::kLastMultiselection; ++kind) {
     jed::ClearMultiselection(jed_app_, kind);

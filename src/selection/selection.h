@@ -30,9 +30,6 @@ class SurfaceSelector {
   void Swap();
   // CLEAR: empties every multiselection of the editor.
   void ClearMulti();
-  // The pair a run of the selection's pairs joins next: the surface to stay and the surface to move,
-  // in the selection and in their boxes as REFRESH writes them; no editor call.
-  void ShowPair(const TSurfaceSelection& pair);
 
  private:
   const host::EditorRef& jed_app_;

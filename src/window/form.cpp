@@ -10,23 +10,16 @@
 
 namespace quorvil {
 
-TForm1::TForm1(Platform& platform, WindowSearchHost& search, LinkState& link,
-               SelectionDialog& selection_dialog)
+TForm1::TForm1(Platform& platform, WindowSearchHost& search, LinkState& link)
     : platform_(platform),
-      selection_dialog_(selection_dialog),
       jed_app_(link.JedApp),
       boxes_(platform, by_key_),
       link_(platform, link.JedApp),
       selection_(link.JedApp, link.SurfaceSelection, {StayBox, MoveBox, StaySelText, MoveSelText}, boxes_),
       search_(search, boxes_,
               [this](SearchReport report) {
-                last_press_ = LastPress{report.ending, report.pre_check};
-                if (run_place_) {
-                  presses_.Keep(std::move(report), platform_.Now(), PressedBy::kSelectionRun, *run_place_);
-                } else {
-                  presses_.Keep(std::move(report), platform_.Now(),
-                                by_key_ ? PressedBy::kAdjoinKey : PressedBy::kAdjoinButton);
-                }
+                presses_.Keep(std::move(report), platform_.Now(),
+                              by_key_ ? PressedBy::kAdjoinKey : PressedBy::kAdjoinButton);
               }),
       adjoin_(link.JedApp, link.SurfaceSelection, link.Adjoin, {AdjoinButton, controls_}, search_,
               platform.Journals(), [&platform] { return platform.Now(); }),
@@ -84,12 +77,6 @@ void TForm1::DeliverRefusingCorners(std::size_t place) {
     if (!surface || !presses_.CornersOffered(place)) return;
     presses_.AddCorners(place, ReadRefusingCorners(jed_app_, presses_.Report(place), *surface));
   });
-}
-
-bool TForm1::DeliverAdjoinSelection() {
-  if (handler_running_) return false;
-  Run([this] { AdjoinSelectionClick(); });
-  return true;
 }
 
 KeyAnswer TForm1::DeliverAdjoinKey(bool dialog_open) {

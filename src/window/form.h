@@ -13,13 +13,11 @@
 // kName.
 
 #include <array>
-#include <optional>
 
 #include "adjoin/adjoin.h"
 #include "adjoin/stopped_searches.h"
 #include "link/editor_link.h"
 #include "link/link_state.h"
-#include "multiselection/selection_dialog.h"
 #include "report/press_history.h"
 #include "selection/selection.h"
 #include "ui/control.h"
@@ -42,9 +40,8 @@ enum class KeyAnswer {
 
 class TForm1 {
  public:
-  // `search` is what a running ADJOIN search asks of the window around it; `selection_dialog` shows the
-  // selection's pairs before a run of them (AdjoinSelectionClick).
-  TForm1(Platform& platform, WindowSearchHost& search, LinkState& link, SelectionDialog& selection_dialog);
+  // `search` is what a running ADJOIN search asks of the window around it.
+  TForm1(Platform& platform, WindowSearchHost& search, LinkState& link);
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
 
@@ -77,10 +74,6 @@ class TForm1 {
   // read from the editor once, as the level is now, and kept with that press (PressHistory::AddCorners);
   // nothing for a press that offers none or has them already, nor while a handler runs.
   void DeliverRefusingCorners(std::size_t place);
-  // The system menu's "Adjoin the selection...": runs AdjoinSelectionClick through the handler guard;
-  // nothing while a handler runs (the menu greys the item then: handler_running()). False when it ran
-  // nothing.
-  bool DeliverAdjoinSelection();
 
   // Event handlers.
   void FormCreate();
@@ -92,31 +85,15 @@ class TForm1 {
   // REFRESH as its button runs it; unless it showed its message, DONE turned back into ADJOIN and
   // ADJOIN as a mouse release runs it: the selection as it stands in the editor, joined.
   void AdjoinKeyPressed();
-  // Adjoin the selection: reads the editor's multiselection once, pairs its surfaces, lets the
-  // dialog choose the pairs, then joins each chosen pair in turn as one press of ADJOIN with that pair
-  // as stay and move, and ends with one box that says how the run went.
-  void AdjoinSelectionClick();
 
  private:
   template <typename Handler>
   void Run(Handler&& handler);
 
-  // The ending of the press that handed out its report last, and its check's message.
-  struct LastPress {
-    SearchEnding ending = SearchEnding::kNoPairing;
-    std::optional<PressMessage> pre_check;
-  };
-  // One pair of a run of the selection's pairs, `run` its place: DONE turned back into ADJOIN, then a
-  // press of ADJOIN with the pair as stay and move. What its report said; none when no report came.
-  std::optional<LastPress> JoinPair(const PairToJoin& pair, RunPlace run);
-
   Platform& platform_;
-  SelectionDialog& selection_dialog_;
-  const host::EditorRef& jed_app_;     // the application object, for the reads the search report asks for
-  bool by_key_ = false;                // the event that runs was started by the adjoin key
-  std::optional<RunPlace> run_place_;  // the pair a run of the selection's pairs is pressing
-  std::optional<LastPress> last_press_;
-  PressBoxes boxes_;  // before the behaviours that show them
+  const host::EditorRef& jed_app_;  // the application object, for the reads the search report asks for
+  bool by_key_ = false;             // the event that runs was started by the adjoin key
+  PressBoxes boxes_;                // before the behaviours that show them
   PressHistory presses_;
   std::array<Control*, kControlCount> controls_{
 #define QUORVIL_CONTROL(row, ...) &row,

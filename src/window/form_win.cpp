@@ -37,13 +37,9 @@ FormWindow::FormWindow(Win32Platform& platform, LinkState& link, HINSTANCE insta
     : platform_(platform),
       instance_(instance),
       feedback_(platform, system_menu_),
-      form_(platform, feedback_, link, selection_dialog_) {
+      form_(platform, feedback_, link) {
   system_menu_.ShowPressesOf(form_.presses());
   system_menu_.ReadCornersWith([this](std::size_t place) { form_.DeliverRefusingCorners(place); });
-  // A close asked during the run closes the window once it has ended.
-  system_menu_.AdjoinSelectionWith([this] {
-    if (form_.DeliverAdjoinSelection()) AfterEvent();
-  });
 }
 
 // The child windows draw with the fonts, brushes and logo, which the members free after this.

@@ -13,7 +13,6 @@
 #include <optional>
 
 #include "menu/adjoin_key_win.h"
-#include "menu/selection_dialog_win.h"
 #include "menu/system_menu_win.h"
 #include "ui/platform_win.h"
 #include "win/guarded_call.h"
@@ -87,7 +86,6 @@ class FormWindow final {
   AdjoinKeyRegistration adjoin_key_;  // registered while the window is shown
   SystemMenu system_menu_{adjoin_key_};
   SearchFeedback feedback_;
-  SelectionDialogWin selection_dialog_{[this] { return hwnd_; }};  // owned by the main window
   TForm1 form_;
   HWND hwnd_ = nullptr;
   HWND tooltip_ = nullptr;

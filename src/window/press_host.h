@@ -24,20 +24,11 @@ class PressHost final : public SearchHost {
   // forgets it, so a press at any other time within a handler (the checks before the search) does
   // nothing.
   void AskToStop() { stop_asked_ = true; }
-  // A run of the selection's pairs, while `running`: a press's own messages are not shown (the run's
-  // end box says it all), and the key's request to stop is kept from one press to the next, so that
-  // one asked between two pairs, or before a pair's search began, stops the run.
-  void SetRunning(bool running) {
-    run_ = running;
-    if (!running) stop_asked_ = false;
-  }
 
-  void ShowMessage(const std::string& text) override {
-    if (!run_) boxes_.ShowMessage(text);
-  }
+  void ShowMessage(const std::string& text) override { boxes_.ShowMessage(text); }
   void SetBusy(bool busy) override { host_.SetBusy(busy); }
   void SearchStarted(int trials) override {
-    if (!run_) stop_asked_ = false;  // a press of the key before the search began asked nothing of it
+    stop_asked_ = false;  // a press of the key before the search began asked nothing of it
     host_.SearchStarted(trials);
   }
   void SearchProgress(int done) override { host_.SearchProgress(done); }
@@ -59,8 +50,7 @@ class PressHost final : public SearchHost {
   WindowSearchHost& host_;
   UserMessages& boxes_;
   std::function<void(SearchReport)> keep_;
-  bool stop_asked_ = false;  // by the adjoin key, since the search started (the run, in a run)
-  bool run_ = false;         // a run of the selection's pairs is under way
+  bool stop_asked_ = false;  // by the adjoin key, since the search started
 };
 
 }  // namespace quorvil

@@ -21,7 +21,6 @@
 #include "link/link_state.h"
 #include "report/search_report_text.h"
 #include "standin/model/editor.h"
-#include "support/fake_selection_dialog.h"
 #include "support/levels.h"
 #include "support/recording_platform.h"
 #include "window/form.h"
@@ -90,8 +89,7 @@ void FailingPress(benchmark::State& state, bool fast) {
   RecordingSearchHost search(platform);
   search.fast_search = fast;
   LinkState link;
-  FakeSelectionDialog dialog;
-  TForm1 form(platform, search, link, dialog);
+  TForm1 form(platform, search, link);
   search.ReadPressesFrom(form.presses());
   form.DeliverCreate();
 

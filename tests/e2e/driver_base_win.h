@@ -158,16 +158,15 @@ class Checks {
 };
 
 // The command tables, one for each concern, each in the file of that name.
-std::span<const Command> WindowCommands();     // driver_windows_win.cpp: windows and controls
-std::span<const Command> LayoutCommands();     // driver_layout_win.cpp: the window against its table
-std::span<const Command> InputCommands();      // driver_input_win.cpp: keys and mouse
-std::span<const Command> BoxCommands();        // driver_boxes_win.cpp: message boxes, dialogs' buttons
-std::span<const Command> MenuCommands();       // driver_menu_win.cpp: the system menu's items
-std::span<const Command> KeyCommands();        // driver_key_win.cpp: the adjoin key's dialog, hot keys
-std::span<const Command> ReportCommands();     // driver_report_win.cpp: the search report's dialog
-std::span<const Command> SelectionCommands();  // driver_selection_win.cpp: the selection's dialog
-std::span<const Command> ScreenCommands();     // driver_screen_win.cpp: the monitor and the desktop
-std::span<const Command> ProcessCommands();    // driver_process_win.cpp: programs run and measured
-std::span<const Command> StandinCommands();    // driver_standin_win.cpp: the stand-in editor's window
+std::span<const Command> WindowCommands();   // driver_windows_win.cpp: windows and controls
+std::span<const Command> LayoutCommands();   // driver_layout_win.cpp: the window against its table
+std::span<const Command> InputCommands();    // driver_input_win.cpp: keys and mouse
+std::span<const Command> BoxCommands();      // driver_boxes_win.cpp: message boxes, dialogs' buttons
+std::span<const Command> MenuCommands();     // driver_menu_win.cpp: the system menu's items
+std::span<const Command> KeyCommands();      // driver_key_win.cpp: the adjoin key's dialog, hot keys
+std::span<const Command> ReportCommands();   // driver_report_win.cpp: the search report's dialog
+std::span<const Command> ScreenCommands();   // driver_screen_win.cpp: the monitor and the desktop
+std::span<const Command> ProcessCommands();  // driver_process_win.cpp: programs run and measured
+std::span<const Command> StandinCommands();  // driver_standin_win.cpp: the stand-in editor's window
 
 }  // namespace quorvil::driver

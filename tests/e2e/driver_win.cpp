@@ -39,9 +39,9 @@ namespace quorvil::driver {
 namespace {
 
 // Every table of commands, in the order they are looked in.
-const std::array<std::span<const Command> (*)(), 11> kTables = {
-    &WindowCommands, &LayoutCommands,    &InputCommands,  &BoxCommands,     &MenuCommands,    &KeyCommands,
-    &ReportCommands, &SelectionCommands, &ScreenCommands, &ProcessCommands, &StandinCommands,
+const std::array<std::span<const Command> (*)(), 10> kTables = {
+    &WindowCommands, &LayoutCommands, &InputCommands,  &BoxCommands,     &MenuCommands,
+    &KeyCommands,    &ReportCommands, &ScreenCommands, &ProcessCommands, &StandinCommands,
 };
 
 int RunCommand(int argc, wchar_t** argv) {

@@ -15,7 +15,6 @@
 
 #include "link/link_state.h"
 #include "standin/model/editor.h"
-#include "support/fake_selection_dialog.h"
 #include "support/recording_platform.h"
 #include "window/form.h"
 
@@ -24,8 +23,7 @@ namespace quorvil::testing {
 class CoreTest : public ::testing::Test {
  protected:
   explicit CoreTest(standin::LevelModel level)
-      : editor_(std::make_unique<standin::Editor>(std::move(level))),
-        form_(platform_, search_, link_, dialog_) {
+      : editor_(std::make_unique<standin::Editor>(std::move(level))), form_(platform_, search_, link_) {
     search_.ReadPressesFrom(form_.presses());
     platform_.connect = [this] { return editor_->CreateApp(); };
   }
@@ -135,7 +133,6 @@ class CoreTest : public ::testing::Test {
   RecordingPlatform platform_;
   RecordingSearchHost search_{platform_};
   LinkState link_;
-  FakeSelectionDialog dialog_;
   TForm1 form_;
 };
 
