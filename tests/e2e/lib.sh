@@ -3,7 +3,7 @@
 #
 #   QUORVIL_BUILD      folder with quorvil.exe and the test programs (default: build/win64)
 #   QUORVIL_E2E_ARTIFACTS  where screenshots and kept standard errors go (default: build/e2e-artifacts)
-#   QUORVIL_WATCH_MS   the far limit of a program's watch (quorvil_watch; default 600000)
+#   QUORVIL_WATCH_MS   the far limit of a program's watch (quorvil_watch; default 1800000)
 #   QUORVIL_E2E_WAIT_MS  the far limit of a wait for a state (e2e_step's waits, e2e_wait_until;
 #                        default 180000)
 
@@ -359,7 +359,7 @@ e2e_field() { printf '%s\n' "$1" | sed -n "s/^$2: //p" | head -n 1; }
 
 # Starts a Quorvil window program under the driver's watch. $1: the file for the watch's report; $2:
 # the program (default: the build's quorvil.exe). The watch lasts until the program ends, which the
-# test brings about (quorvil_close, a box answered); QUORVIL_WATCH_MS (default 600000, ten minutes) is
+# test brings about (quorvil_close, a box answered); QUORVIL_WATCH_MS (default 1800000, thirty minutes) is
 # only a far limit for a program that never ends, far above any section on a loaded machine. When the
 # watch ran out, the next failing check says so first (e2e_watch_ended). Sets QUORVIL_WATCH,
 # QUORVIL_WATCH_NAME and QUORVIL_WATCH_PID.
@@ -369,7 +369,7 @@ quorvil_watch() {
   [ -f "$exe" ] || { e2e_log "missing $exe"; exit 2; }
   QUORVIL_WATCH_NAME="$(basename "$exe")"
   : >"$QUORVIL_WATCH"
-  e2e_driver run-watch "$exe" "${QUORVIL_WATCH_MS:-600000}" >"$QUORVIL_WATCH" &
+  e2e_driver run-watch "$exe" "${QUORVIL_WATCH_MS:-1800000}" >"$QUORVIL_WATCH" &
   QUORVIL_WATCH_PID=$!
 }
 

@@ -22,9 +22,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/standin_lib.sh"
 [ -f "$E2E_BUILD/quorvil-menu-hook.dll" ] || { e2e_log "missing quorvil-menu-hook.dll: build the win64 preset"; exit 2; }
 e2e_boot
-# The watch ends a quorvil.exe still running after this long: far above a section of forty driver
-# steps on a machine loaded with other suites (two minutes were too few there).
-QUORVIL_WATCH_MS=400000
 
 settings='HKCU\Software\Quorvil'
 ctrl_alt_a=0x641

@@ -18,7 +18,7 @@ e2e_boot
 
 # Every watch here ends when its program does; its limit is far above a loaded run (the presses take
 # minutes on a busy machine), not a budget for the section.
-export QUORVIL_WATCH_MS="${QUORVIL_WATCH_MS:-600000}"
+export QUORVIL_WATCH_MS="${QUORVIL_WATCH_MS:-1800000}"
 host="$E2E_BUILD/quorvil-window-host.exe"
 [ -f "$host" ] || { e2e_log "missing $host: build the win64 preset first"; exit 2; }
 main_front_class=QuorvilMainWindow
